@@ -1,0 +1,63 @@
+#pragma once
+
+// A continuous host parameter standing for one automatable registry record. It is the record's first
+// listener: registry writes reach the host, host writes reach the registry on the message thread.
+class QfDawParameter : public juce::AudioProcessorParameter,
+                       private juce::AsyncUpdater,
+                       public QfParamsManager::AutomatableParamListener
+{
+public:
+    QfDawParameter (QfParamsManager& registry,
+                    int id,
+                    const juce::String& name,
+                    juce::NormalisableRange<double> range,
+                    float plainDefault,
+                    const juce::String& label,
+                    juce::AudioProcessorParameter::Category category);
+    ~QfDawParameter() override;
+
+    // Replaces the numeric text form when set. May be called from any thread.
+    std::function<juce::String (float normalised)> valueToText;
+    // The inverse of valueToText, for a text form that is not the plain value.
+    std::function<float (const juce::String& text)> textToValue;
+
+    float getValue() const override;
+    void setValue (float newValue) override;
+    float getDefaultValue() const override;
+    juce::String getName (int maximumStringLength) const override;
+    juce::String getLabel() const override;
+    juce::String getText (float normalisedValue, int maximumStringLength) const override;
+    float getValueForText (const juce::String& text) const override;
+    Category getCategory() const override;
+
+    using QfParamsManager::AutomatableParamListener::paramGestureChanged;
+    using QfParamsManager::AutomatableParamListener::paramValueChanged;
+    void paramValueChanged (int id, float plainValue) override;
+    void paramGestureChanged (int id, bool starting) override;
+
+    int getParamId() const noexcept { return id; }
+    const juce::NormalisableRange<double>& getRange() const noexcept { return range; }
+    // The registry's view of the current value: the range applied to the normalised value.
+    float getPlainValue() const;
+
+    // Reads the plain number at the start of a typed text, the way a host's text entry is parsed.
+    static double parsePlainText (const juce::String& text, const juce::String& label);
+
+protected:
+    // Host values become registry values here; discrete parameters round to the nearest step.
+    virtual float plainFromHost (float normalised) const;
+
+    QfParamsManager& registry;
+    const int id;
+    const juce::NormalisableRange<double> range;
+
+private:
+    void handleAsyncUpdate() override;
+
+    std::atomic<float> value;
+    const float defaultValue;
+    const juce::String name, label;
+    const Category category;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QfDawParameter)
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+// The kit's editor base with a small list of editor-only values (layout scale and the like).
+class QfPluginEditor : public juce::AudioProcessorEditor
+{
+public:
+    class EditorParamListener
+    {
+    public:
+        virtual ~EditorParamListener() = default;
+        virtual void editorParamValueChanged (int id, juce::var value) = 0;
+    };
+
+    struct EditorParamData
+    {
+        juce::var value;
+        std::vector<EditorParamListener*> listeners;
+    };
+
+    explicit QfPluginEditor (juce::AudioProcessor& processor);
+
+    void addEditorParam (const juce::var& initialValue);
+    void addEditorParamListener (EditorParamListener* listener, int id);
+    void removeEditorParamListener (EditorParamListener* listener, int id);
+    virtual void setEditorParamValue (EditorParamListener* source, int id, juce::var value);
+
+    juce::var getEditorParamValue (int id) const;
+    int getNumEditorParams() const { return (int) editorParams.size(); }
+
+protected:
+    std::vector<std::unique_ptr<EditorParamData>> editorParams;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QfPluginEditor)
+};

@@ -1,0 +1,8 @@
+#include "include_qf_core.h"
+
+#include "QfParamsManager.cpp"
+#include "QfDawParameter.cpp"
+#include "QfDawParameterChoice.cpp"
+#include "QfDawParameterBool.cpp"
+#include "QfPluginInstance.cpp"
+#include "QfPluginEditor.cpp"

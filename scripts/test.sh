@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the normal build (unit, host and benchmark programs),
+# the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and the multi-threaded
+# tests and the host test under ThreadSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+bash "$root/scripts/install-deps.sh"
+
+run_ctest() { # build-dir, extra ctest args...
+    local dir="$1"; shift
+    xvfb-run -a ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
+}
+
+echo "== normal build"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build" -j "$jobs"
+run_ctest "$root/build"
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQF_BUILD_BENCH=OFF \
+      -DQF_SANITIZE=address,undefined
+cmake --build "$root/build-asan" -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    run_ctest "$root/build-asan" -L unit
+
+echo "== ThreadSanitizer"
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQF_BUILD_BENCH=OFF \
+      -DQF_SANITIZE=thread
+cmake --build "$root/build-tsan" -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" QF_STRESS_SECONDS=60 \
+    run_ctest "$root/build-tsan" -R "Concurrency"
