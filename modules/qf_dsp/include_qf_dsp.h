@@ -1,0 +1,5 @@
+#pragma once
+
+// K-weighting and small DSP helpers.
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
