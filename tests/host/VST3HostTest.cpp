@@ -1,0 +1,197 @@
+#include "PluginHost.h"
+
+#include <random>
+
+class VST3HostTest : public ::testing::Test
+{
+protected:
+    PluginHost host;
+};
+
+TEST_F (VST3HostTest, BundleDescribesOnePlugin)
+{
+    ASSERT_TRUE (juce::File (PluginHost::bundlePath()).getChildFile ("Contents/x86_64-linux/QF Varnel 2.so").existsAsFile());
+    ASSERT_EQ (host.types.size(), 1u);
+
+    const auto& d = host.types.front();
+    EXPECT_EQ (d.name, "QF Varnel 2");
+    EXPECT_EQ (d.manufacturerName, "Quillfen");
+    EXPECT_EQ (d.version, "1.0.6");
+    EXPECT_TRUE (d.category.contains ("Fx|Dynamics|Mastering")) << d.category;
+    EXPECT_FALSE (d.isInstrument);
+    EXPECT_EQ (d.numInputChannels, 2);
+    EXPECT_EQ (d.numOutputChannels, 2);
+
+    auto plugin = host.create();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_EQ (plugin->getBusCount (true), 1);
+    ASSERT_EQ (plugin->getBusCount (false), 1);
+    EXPECT_EQ (plugin->getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (plugin->getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (plugin->getBus (true, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (plugin->getBus (false, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_FALSE (plugin->acceptsMidi());
+}
+
+TEST_F (VST3HostTest, ParametersInIdOrderWithDefaultsAndTexts)
+{
+    auto plugin = host.create();
+    ASSERT_NE (plugin, nullptr);
+    const auto& params = plugin->getParameters();
+    ASSERT_EQ (params.size(), 41);
+
+    // Id, name, normalised default and its text, as the host sees them.
+    struct Row
+    {
+        const char* name;
+        double normalisedDefault;
+        const char* defaultText;
+    };
+    const double tenth = (double) 0.1f;
+    const std::vector<Row> rows {
+        { "SBNAPSHOT", 0.0, "1" },
+        { "ENGAGE", 1.0, "ON" },
+        { "MS MATRIX ENGAGE", 0.0, "OFF" },
+        { "COLOR ENGAGE", 0.0, "OFF" },
+        { "CLIPPER ENGAGE", 0.0, "OFF" },
+        { "INPUT GAIN", 0.0, "0.00" },
+        { "OUTPUT GAIN", 10.0 / 22.0, "0.00" },
+        { "ATTACK", (std::round ((5.0 - tenth) / tenth) * tenth) / (250.0 - tenth), "5.00" },
+        { "WIDTH", 0.5, "0.00" },
+        { "RELEASE", 599.0 / 1999.0, "600.00" },
+        { "IRELEASE", 0.0, "OFF" },
+        { "GR RANGE ENABLE", 0.0, "OFF" },
+        { "GR RANGE", (std::round ((5.0 - tenth) / tenth) * tenth) / (10.0 - tenth), "5.00" },
+        { "HPF ENABLE", 0.0, "OFF" },
+        { "HPF FREQ", 30.0 / 180.0, "50.00" },
+        { "MF ENABLE", 0.0, "OFF" },
+        { "MF FREQ", 0.0, "2kHz" },
+        { "CLIPPER", 9.0 / 99.0, "10.00" },
+        { "CLIPPER TRIM", 0.5, "0.00" },
+        { "SOFT CLIP ENABLE", 0.0, "OFF" },
+        { "HARD CLIP ENABLE", 1.0, "ON" },
+        { "1ST COLOR ENABLE CH1", 1.0, "ON" },
+        { "2ND COLOR ENABLE CH1", 1.0, "ON" },
+        { "1ST COLOR ENABLE CH2", 1.0, "ON" },
+        { "2ND COLOR ENABLE CH2", 1.0, "ON" },
+        { "2ND COLOR MODE CH1", 1.0, "ODD" },
+        { "2ND COLOR MODE CH2", 1.0, "ODD" },
+        { "1ST COLOR DRIVE CH1", 0.05, "5.00" },
+        { "1ST COLOR FREQ CH1", 8.0 / 30.0, "125 Hz" },
+        { "1ST COLOR MIX CH1", 0.1, "10.00" },
+        { "2ND COLOR DRIVE CH1", 0.05, "5.00" },
+        { "2ND COLOR FREQ CH1", 27.0 / 30.0, "10 kHz" },
+        { "2ND COLOR MIX CH1", 0.1, "10.00" },
+        { "1ST COLOR DRIVE CH2", 0.05, "5.00" },
+        { "1ST COLOR FREQ CH2", 8.0 / 30.0, "125 Hz" },
+        { "1ST COLOR MIX CH2", 0.1, "10.00" },
+        { "2ND COLOR DRIVE CH2", 0.05, "5.00" },
+        { "2ND COLOR FREQ CH2", 27.0 / 30.0, "10 kHz" },
+        { "2ND COLOR MIX CH2", 0.1, "10.00" },
+        { "COLOR LINK M/S", 1.0, "ON" },
+    };
+
+    for (int id = 0; id < 40; ++id)
+    {
+        SCOPED_TRACE (rows[(size_t) id].name);
+        auto* p = params[id];
+        EXPECT_EQ (p->getName (100), rows[(size_t) id].name);
+        EXPECT_NEAR (p->getDefaultValue(), rows[(size_t) id].normalisedDefault, 1e-6);
+        EXPECT_EQ (p->getText (p->getDefaultValue(), 100), rows[(size_t) id].defaultText);
+        EXPECT_NEAR (p->getValue(), p->getDefaultValue(), 1e-6);
+    }
+
+    EXPECT_EQ (plugin->getBypassParameter(), params[40]);
+
+    auto* inputGain = params[5];
+    EXPECT_FLOAT_EQ (inputGain->getValueForText ("2,5"), inputGain->getValueForText ("2.5"));
+    EXPECT_FLOAT_EQ (inputGain->getValueForText ("2.5"), 0.125f);
+}
+
+TEST_F (VST3HostTest, HostValueReachesThePluginAndReadsBack)
+{
+    auto plugin = host.create();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+
+    auto* inputGain = plugin->getParameters()[5];
+    inputGain->setValue (inputGain->getValueForText ("7.3"));
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    plugin->processBlock (buffer, midi);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    EXPECT_EQ (inputGain->getCurrentValueAsText(), "7.30");
+    EXPECT_NEAR (inputGain->getValue(), 7.3f / 20.0f, 1e-5);
+    plugin->releaseResources();
+}
+
+TEST_F (VST3HostTest, AudioPassesThroughBitExact)
+{
+    std::mt19937 random (1234);
+    std::uniform_real_distribution<float> sample (-1.0f, 1.0f);
+
+    std::vector<int> blockSizes;
+    for (int n = 1; n <= 64; ++n)
+        blockSizes.push_back (n);
+    for (int n : { 100, 127, 128, 255, 256, 441, 480, 512, 1000, 1024, 2047, 2048, 3000, 4095, 4096 })
+        blockSizes.push_back (n);
+
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        auto plugin = host.create (rate, 4096);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (rate, 4096);
+
+        for (int size : blockSizes)
+        {
+            juce::AudioBuffer<float> buffer (2, size), reference (2, size);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < size; ++i)
+                    reference.setSample (ch, i, sample (random));
+            buffer.makeCopyOf (reference);
+
+            juce::MidiBuffer midi;
+            plugin->processBlock (buffer, midi);
+
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (std::memcmp (buffer.getReadPointer (ch), reference.getReadPointer (ch), sizeof (float) * (size_t) size), 0)
+                    << "rate " << rate << " block " << size << " channel " << ch;
+        }
+        plugin->releaseResources();
+    }
+}
+
+TEST_F (VST3HostTest, CreateAndDestroyRepeatedlyAndSideBySide)
+{
+    // Warm up once: the framework keeps the module loaded after the first instance.
+    host.create().reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    const int threadsBefore = countProcessThreads();
+
+    for (int i = 0; i < 50; ++i)
+    {
+        auto plugin = host.create();
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<float> buffer (2, 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        plugin->processBlock (buffer, midi);
+        plugin->releaseResources();
+    }
+
+    {
+        auto first = host.create();
+        auto second = host.create();
+        ASSERT_NE (first, nullptr);
+        ASSERT_NE (second, nullptr);
+        first->getParameters()[5]->setValue (0.5f);
+        EXPECT_NE (second->getParameters()[5]->getValue(), 0.5f);
+    }
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (countProcessThreads(), threadsBefore);
+}

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include "RegistryFixture.h"
+
+namespace
+{
+void pumpMessages()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+} // namespace
+
+class QfDawParameterTest : public ::testing::Test
+{
+protected:
+    TestRegistryInstance instance;
+    QfParamsManager& registry = instance.registry();
+    juce::AudioProcessorParameter& floatParam = *registry.getHostParameter (0);
+    juce::AudioProcessorParameter& choiceParam = *registry.getHostParameter (1);
+    juce::AudioProcessorParameter& boolParam = *registry.getHostParameter (2);
+    RecordingListener listener;
+    HostEventRecorder host;
+
+    void SetUp() override
+    {
+        for (int id = 0; id < 3; ++id)
+        {
+            registry.addParamListener (&listener, id, QfParamsManager::noInitialCallback);
+            registry.getHostParameter (id)->addListener (&host);
+        }
+    }
+
+    void TearDown() override
+    {
+        for (int id = 0; id < 3; ++id)
+        {
+            registry.removeParamListener (&listener, id);
+            registry.getHostParameter (id)->removeListener (&host);
+        }
+    }
+};
+
+TEST_F (QfDawParameterTest, HostWritesCoalesceIntoOneRegistryWrite)
+{
+    floatParam.setValue (0.25f);
+    floatParam.setValue (0.75f);
+    EXPECT_TRUE (listener.values.empty());
+    pumpMessages();
+
+    ASSERT_EQ (listener.values.size(), 1u);
+    EXPECT_FLOAT_EQ (listener.values[0].value, 15.0f);
+    // The host parameter wrote it itself, so nothing went back to the host.
+    EXPECT_TRUE (host.values.empty());
+}
+
+TEST_F (QfDawParameterTest, HostWriteOfTheSameValueWritesNothing)
+{
+    floatParam.setValue (floatParam.getValue());
+    pumpMessages();
+    EXPECT_TRUE (listener.values.empty());
+}
+
+TEST_F (QfDawParameterTest, HostValuesAreSanitised)
+{
+    struct Case
+    {
+        juce::AudioProcessorParameter* param;
+        float hostValue;
+        float expectedPlain;
+    };
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Case> cases {
+        { &floatParam, 1.5f, 20.0f },     // clamped
+        { &floatParam, -0.5f, 0.0f },     // clamped
+        { &floatParam, 0.1234f, 2.468f }, // continuous values stay unsnapped
+        { &choiceParam, 0.4f, 1.0f },     // nearest choice
+        { &choiceParam, 0.8f, 2.0f },
+        { &boolParam, 0.3f, 0.0f },
+        { &boolParam, 0.6f, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.param->getName (100) + " " + juce::String (c.hostValue));
+        listener.values.clear();
+        c.param->setValue (c.hostValue);
+        pumpMessages();
+        ASSERT_EQ (listener.values.size(), 1u);
+        EXPECT_NEAR (listener.values[0].value, c.expectedPlain, 1e-4f);
+    }
+
+    // Non-finite values keep the current value.
+    for (float bad : { nan, inf, -inf })
+    {
+        const auto before = floatParam.getValue();
+        listener.values.clear();
+        floatParam.setValue (bad);
+        pumpMessages();
+        EXPECT_TRUE (listener.values.empty());
+        EXPECT_EQ (floatParam.getValue(), before);
+    }
+}
+
+TEST_F (QfDawParameterTest, RegistryWritesReachTheHostSnapped)
+{
+    registry.setParamValue (nullptr, 0, 5.04f);
+    ASSERT_EQ (host.values.size(), 1u);
+    EXPECT_FLOAT_EQ (host.values[0].second, 0.25f);
+    EXPECT_FLOAT_EQ (floatParam.getValue(), 0.25f);
+
+    // No host write comes back from it.
+    pumpMessages();
+    EXPECT_EQ (listener.values.size(), 1u);
+}
+
+TEST_F (QfDawParameterTest, RegistryGesturesBecomeHostGestures)
+{
+    registry.beginParamGesture (nullptr, 1);
+    registry.endParamGesture (nullptr, 1);
+    EXPECT_EQ (host.gestures, (std::vector<std::pair<int, bool>> { { 1, true }, { 1, false } }));
+}
+
+TEST_F (QfDawParameterTest, TextForms)
+{
+    EXPECT_EQ (floatParam.getText (0.1f, 2), "2.00");
+    EXPECT_EQ (floatParam.getText (0.1234f, 100), "2.50");
+    EXPECT_EQ (choiceParam.getText (0.74f, 100), "B");
+    EXPECT_EQ (choiceParam.getText (1.0f, 100), "C");
+    EXPECT_EQ (boolParam.getText (0.0f, 100), "OFF");
+    EXPECT_EQ (boolParam.getNumSteps(), 2);
+    EXPECT_EQ (choiceParam.getNumSteps(), 3);
+
+    struct Case
+    {
+        juce::AudioProcessorParameter* param;
+        const char* text;
+        float normalised;
+    };
+    for (const auto& c : std::vector<Case> { { &floatParam, " +  2,5", 0.125f },
+                                             { &floatParam, "2.5", 0.125f },
+                                             { &floatParam, "abc", 0.0f },
+                                             { &floatParam, "30", 1.0f },
+                                             { &floatParam, "-4", 0.0f },
+                                             { &choiceParam, "C", 1.0f },
+                                             { &choiceParam, "c", 0.0f },
+                                             { &boolParam, "ON", 1.0f },
+                                             { &boolParam, "on", 0.0f } })
+    {
+        SCOPED_TRACE (c.text);
+        EXPECT_FLOAT_EQ (c.param->getValueForText (c.text), c.normalised);
+    }
+}
