@@ -6,3 +6,4 @@
 #include "QfDawParameterBool.cpp"
 #include "QfPluginInstance.cpp"
 #include "QfPluginEditor.cpp"
+#include "qf_value_tree_guard.cpp"

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "qf_listener_list.h"
+#include "qf_value_tree_guard.h"
 #include "QfParamsManager.h"
 #include "QfDawParameter.h"
 #include "QfDawParameterChoice.h"
