@@ -304,6 +304,23 @@ juce::var NaInit::toVar() const
     return {};
 }
 
+double sanitisePlainValue (int id, double value, double fallback, bool snapToStep)
+{
+    if (! juce::isPositiveAndBelow (id, numAutomatableParams))
+        return fallback;
+
+    const auto& row = automatableRows[id];
+    if (! std::isfinite (value))
+        value = fallback;
+
+    value = juce::jlimit (row.start, row.end, value);
+
+    if (snapToStep || row.kind != ParamKind::continuous)
+        value = juce::jlimit (row.start, row.end, row.start + row.step * std::floor ((value - row.start) / row.step + 0.5));
+
+    return value;
+}
+
 juce::String settingsKeyForName (const juce::String& name)
 {
     return name.replaceCharacter (' ', '_');

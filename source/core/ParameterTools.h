@@ -251,6 +251,11 @@ enum WindowMeterWidgetMode
     ioGain = 2
 };
 
+// A plain value from outside (host state, preset, legacy file): a non-finite value gives the fallback, then
+// the value is clamped to the range; discrete parameters are rounded to an index, and with snapToStep every
+// value is rounded to its step. Ids outside the table give the fallback.
+double sanitisePlainValue (int id, double value, double fallback, bool snapToStep);
+
 // The settings file key of a parameter: its name with every space replaced by an underscore.
 juce::String settingsKeyForName (const juce::String& name);
 } // namespace ParamData
