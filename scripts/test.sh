@@ -24,6 +24,20 @@ cmake --build "$root/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     run_ctest "$root/build-asan" -L "unit|host"
 
+echo "== libFuzzer: each reader of outside bytes for ${QF_FUZZ_SECONDS:=60} seconds"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DQF_BUILD_TESTS=OFF -DQF_BUILD_BENCH=OFF -DQF_BUILD_FUZZ=ON
+cmake --build "$root/build-fuzz" -j "$jobs"
+for target in "$root"/build-fuzz/fuzz/*Fuzz; do
+    name="$(basename "$target")"
+    corpus="$root/build-fuzz/corpus/$name"
+    mkdir -p "$corpus"
+    seeds=()
+    [ -d "$root/fuzz/seeds/$name" ] && seeds=("$root/fuzz/seeds/$name")
+    "$target" "$corpus" "${seeds[@]}" -max_total_time="$QF_FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$root/build-fuzz/$name-" 2>&1 | tail -n 15
+done
+
 echo "== ThreadSanitizer"
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQF_BUILD_BENCH=OFF \
       -DQF_SANITIZE=thread
