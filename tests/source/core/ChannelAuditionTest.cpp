@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <core/ChannelAudition.h>
+#include <core/PluginInstance.h>
+
+namespace
+{
+struct AuditionCase
+{
+    int id;
+    std::vector<float> left, right;
+};
+
+const std::vector<float> inL { 1.0f, 0.5f, -0.25f };
+const std::vector<float> inR { -1.0f, 0.25f, 0.75f };
+const std::vector<float> mid { 0.0f, 0.375f, 0.25f };
+const std::vector<float> side { 1.0f, 0.125f, -0.5f };
+const std::vector<float> silent { 0.0f, 0.0f, 0.0f };
+
+std::ostream& operator<< (std::ostream& out, const AuditionCase& c) { return out << "id " << c.id; }
+} // namespace
+
+class ChannelAuditionTable : public ::testing::TestWithParam<AuditionCase>
+{
+};
+
+TEST_P (ChannelAuditionTable, AppliesTheIdToBothChannels)
+{
+    const auto& c = GetParam();
+    juce::AudioBuffer<float> buffer (2, 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        buffer.setSample (0, i, inL[(size_t) i]);
+        buffer.setSample (1, i, inR[(size_t) i]);
+    }
+
+    ChannelAudition::apply (buffer, c.id);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_FLOAT_EQ (buffer.getSample (0, i), c.left[(size_t) i]) << "sample " << i;
+        EXPECT_FLOAT_EQ (buffer.getSample (1, i), c.right[(size_t) i]) << "sample " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (AllIds, ChannelAuditionTable,
+                          ::testing::Values (AuditionCase { 0, inL, inR },
+                                             AuditionCase { 1, mid, mid },
+                                             AuditionCase { 2, inL, silent },
+                                             AuditionCase { 3, silent, inR },
+                                             AuditionCase { 4, mid, mid },
+                                             AuditionCase { 5, side, side },
+                                             AuditionCase { 6, inL, inL },
+                                             AuditionCase { 7, inR, inR },
+                                             AuditionCase { 8, inL, inR },
+                                             AuditionCase { -1, inL, inR },
+                                             AuditionCase { 1000, inL, inR }));
+
+TEST (ChannelAudition, MonoAndEmptyBlocksAreLeftAlone)
+{
+    juce::AudioBuffer<float> mono (1, 3);
+    for (int i = 0; i < 3; ++i)
+        mono.setSample (0, i, inL[(size_t) i]);
+    for (int id = 0; id < 8; ++id)
+        ChannelAudition::apply (mono, id);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (mono.getSample (0, i), inL[(size_t) i]);
+
+    juce::AudioBuffer<float> empty (2, 0);
+    ChannelAudition::apply (empty, 1);
+}
+
+TEST (ChannelAudition, FollowsTheRegistryWithoutAnInitialCall)
+{
+    Varnel2PluginInstance instance;
+    auto& registry = instance.varnelParamsManager;
+    registry.setNonAutomatableParamValue (nullptr, ParamData::auditionId, 3);
+
+    ChannelAudition audition (registry);
+    EXPECT_EQ (audition.auditionId.load(), 0);
+    registry.setNonAutomatableParamValue (nullptr, ParamData::auditionId, 5);
+    EXPECT_EQ (audition.auditionId.load(), 5);
+    registry.setNonAutomatableParamValue (nullptr, ParamData::auditionId, 6.0);
+    EXPECT_EQ (audition.auditionId.load(), 6);
+}
