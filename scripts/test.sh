@@ -27,7 +27,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print
 echo "== libFuzzer: each reader of outside bytes for ${QF_FUZZ_SECONDS:=60} seconds"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DQF_BUILD_TESTS=OFF -DQF_BUILD_BENCH=OFF -DQF_BUILD_FUZZ=ON
-cmake --build "$root/build-fuzz" -j "$jobs"
+cmake --build "$root/build-fuzz" -j "$jobs" --target qf_fuzz_all
 for target in "$root"/build-fuzz/fuzz/*Fuzz; do
     name="$(basename "$target")"
     corpus="$root/build-fuzz/corpus/$name"
