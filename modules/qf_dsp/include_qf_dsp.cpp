@@ -1,1 +1,3 @@
 #include "include_qf_dsp.h"
+
+#include "Qf_KFilter_DoubleIIR.cpp"

@@ -3,3 +3,5 @@
 // K-weighting and small DSP helpers.
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
+
+#include "Qf_KFilter_DoubleIIR.h"

@@ -1,0 +1,46 @@
+#pragma once
+
+// The screen side of a meter processor: while visible, pulls the processor on every display frame, hands each
+// completed window to the subclass, tells it how much time has passed and repaints. It draws nothing itself.
+class QF_DspVisualiser : public juce::Component
+{
+public:
+    // Binds to the processor (which outlives every visualiser) and joins the visualisers it forwards
+    // prepareToPlay to.
+    explicit QF_DspVisualiser (QF_DspProcessor& processor);
+    ~QF_DspVisualiser() override;
+
+    void visibilityChanged() override;
+
+    // Forwarded from the processor's preparation, on the host's preparation thread; the frame step does not run
+    // meanwhile.
+    virtual void prepareToPlay (double sampleRate, int blockSize, int channelCount);
+    // Called once per hop taken from the processor, with its output window.
+    virtual void processBuffer (juce::AudioBuffer<float>& buffer) = 0;
+    // Called once per display frame with the milliseconds since the previous one.
+    virtual void prepareToPaint (double elapsedMilliseconds) = 0;
+    virtual void resetMeter (int);
+    virtual void enableVisualisation (bool);
+
+    // For tests and unusual hosts: where display frames come from and the monotonic clock in milliseconds.
+    void setFrameSource (std::unique_ptr<QfFrameSource> source);
+    void setClock (std::function<double()> millisecondClock);
+
+    QF_DspProcessor& processor;
+    double lastFrameMs = 0.0;
+
+protected:
+    // Stops the frames and the forwarded preparations; waits for a preparation under way. The destructor does
+    // it too, but only after the subclass's members are gone: a subclass whose prepareToPlay uses its own
+    // members calls this first in its destructor.
+    void detachFromProcessor();
+
+private:
+    void attachFrames();
+    void frameStep();
+
+    std::unique_ptr<QfFrameSource> frameSource;
+    std::function<double()> clock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QF_DspVisualiser)
+};
