@@ -1,23 +1,83 @@
 #pragma once
 
 #include "ParameterTools.h"
+#include "UndoManager.h"
+#include "GainParameterLinker.h"
+#include "ColorParamsLinker.h"
+#include "SCPanelActivityParamLinker.h"
 
 class Varnel2PluginInstance;
 
-// The product's registry: the 40 host parameters and the 109 non-automatable parameters of the tables.
-class Varnel2ParamsManager : public QfParamsManager
+// The product's registry: the 40 host parameters and the 109 non-automatable parameters of the tables, 32
+// snapshots of the automatable values, a clipboard, the undo history, the linkers, one cross-thread setter per
+// non-automatable parameter, and three settings kept in the per-user settings file.
+// Everything here runs on the message thread.
+class Varnel2ParamsManager : public QfParamsManager,
+                             public CommandListener,
+                             private juce::AsyncUpdater
 {
 public:
+    using Row = std::array<float, ParamData::numAutomatableParams>;
+
+    static constexpr const char* settingsTreeType = "Varnel_2_0";
+
     // Called before the instance's processor base exists: only the reference is kept during construction.
     explicit Varnel2ParamsManager (Varnel2PluginInstance& owner);
     ~Varnel2ParamsManager() override;
 
+    void setParamValue (AutomatableParamListener* source, int id, float value) override;
     void setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value) override;
+
+    // Takes "copy", "undo" and "redo"; anything else is left to the next listener.
+    bool commandListenerCallback (QfCommand* command) override;
+
+    // One value inside a gesture of its own, with no source, so that the host records it.
+    void applyWithGesture (int id, float value);
+
+    // Drops the linkers' derived values that are still waiting: the values they came from are being replaced.
+    void discardPendingLinkerValues();
+
+    // Scope of a write that replaces the control values as a whole (recall, restore, preset, undo, paste, reset,
+    // import). The gain link is held off so OUTPUT GAIN is put back rather than moved; linker values still
+    // waiting are dropped; the colour linker may be suspended (when both channels are written) and the hardware
+    // link held off, with a full push to the unit afterwards. Scopes may nest.
+    class WholesaleReplacement
+    {
+    public:
+        enum HardwareLink
+        {
+            holdHardwareLink,
+            leaveHardwareLink
+        };
+
+        enum ColourLink
+        {
+            suspendColourLink,
+            followColourLink
+        };
+
+        WholesaleReplacement (Varnel2ParamsManager& registry, HardwareLink, ColourLink);
+        ~WholesaleReplacement();
+
+        // NA 8 "LINK IN -> OUT PARAM" when the scope ends; by default its value when the scope began.
+        juce::var linkAfterwards;
+
+    private:
+        Varnel2ParamsManager& registry;
+        const HardwareLink hardwareLink;
+        const ColourLink colourLink;
+        bool colourWasSuspended = false;
+
+        JUCE_DECLARE_NON_COPYABLE (WholesaleReplacement)
+    };
 
     static juce::NormalisableRange<double> getRangeForId (int id);
     double getDefaultValueForId (int id) const;
     static juce::StringArray getChoicesForId (int id);
     static juce::var getInitValueForNonAutomatableParam (int id);
+
+    // The settings file key of a non-automatable parameter: its name with underscores for spaces.
+    static juce::Identifier getSettingsKey (int naId);
 
     // OUTPUT GAIN's text shows the unit's output offset (NA 9), which hosts may ask for from any thread.
     double getOutGainOffset() const noexcept { return outGainOffsetCopy.load(); }
@@ -25,11 +85,31 @@ public:
 protected:
     Varnel2PluginInstance& pluginInstance;
 
+public:
+    QfSettingsFile* const settingsFile;
+    Varnel2UndoManager undoManager;
+    Row clipboard {};
+    std::array<Row, ParamData::numSnapshots> snapshots {};
+    bool isClipboardFilled = false;
+    int currentSnapshot = 0;
+    std::vector<std::unique_ptr<ThreadBarierNonAutomatableParameter>> naParamBarriers;
+    std::unique_ptr<GainParameterLinker> gainLinker;
+    std::unique_ptr<ColorParamsLinker> colorLinker;
+    std::unique_ptr<SCPanelActivityParamLinker> scPanelLinker;
+    // Set by the state reader: a P 0 write then selects a snapshot without recalling it.
+    bool isRestoringState = false;
+
 private:
+    // The snapshot recall, one turn after the P 0 writes that asked for it.
+    void handleAsyncUpdate() override;
+
     std::unique_ptr<QfDawParameter> createHostParameter (int id);
     void installOutputGainText (QfDawParameter& parameter);
+    // The initial value of a non-automatable parameter, from the settings file for the three it keeps.
+    juce::var loadInitialValue (int naId) const;
 
     std::atomic<double> outGainOffsetCopy { 0.0 };
+    int hardwareHoldDepth = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Varnel2ParamsManager)
 };

@@ -6,11 +6,14 @@ Varnel2PluginInstance::Varnel2PluginInstance()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       varnelParamsManager (static_cast<Varnel2ParamsManager&> (*paramsManager))
 {
+    // First listener, so the editor and its menu bar, added later, are offered each command before it.
+    addCommandListener (&varnelParamsManager);
 }
 
 Varnel2PluginInstance::~Varnel2PluginInstance()
 {
     lockMessageThreadForTeardown();
+    removeCommandListener (&varnelParamsManager);
 }
 
 void Varnel2PluginInstance::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)

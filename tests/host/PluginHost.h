@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
+#include "support/StressTime.h"
 
 // Loads the freshly built bundle through the framework's own VST3 hosting, as a DAW would.
 class PluginHost
@@ -37,8 +38,3 @@ inline int countProcessThreads()
     return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
 }
 
-inline int stressSeconds (int fallback)
-{
-    const auto value = juce::SystemStats::getEnvironmentVariable ("QF_STRESS_SECONDS", {}).getIntValue();
-    return value > 0 ? value : fallback;
-}
