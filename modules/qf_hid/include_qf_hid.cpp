@@ -8,3 +8,6 @@
 #include "HidapiBackend.cpp"
 #include "HidManager.cpp"
 #include "sim/SimulatedHidBackend.cpp"
+#include "HidParameterMirror.cpp"
+#include "HidAutomatableParameter.cpp"
+#include "HidNonAutomatableParameter.cpp"

@@ -25,3 +25,6 @@
 #include "HidManager.h"
 #include "sim/SimulatedHidPeer.h"
 #include "sim/SimulatedHidBackend.h"
+#include "HidParameterMirror.h"
+#include "HidAutomatableParameter.h"
+#include "HidNonAutomatableParameter.h"
