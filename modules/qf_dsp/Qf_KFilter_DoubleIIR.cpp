@@ -1,6 +1,6 @@
 namespace qf_kweighting
 {
-// Only sections designed here go through this: each stored coefficient is exactly a float.
+// Every coefficient is kept at single precision (stored as a double), whether from the table or the design.
 double toSingle (double value) noexcept { return (double) (float) value; }
 
 void setCoefficients (Qf_KFilter_DoubleIIR::Section& s, double b0, double b1, double b2, double a1, double a2)
@@ -28,7 +28,7 @@ void designBiquad (Qf_KFilter_DoubleIIR::Section& s, double sampleRate, double k
                      (1.0 - kq + k2) / a0);
 }
 
-// Direct form I in double: the recursion of the 38 Hz high-pass needs the precision at low rates.
+// Direct form I in double: the 38 Hz high-pass's poles sit close to 1, the closer the higher the rate.
 void runSection (Qf_KFilter_DoubleIIR::Section& s, float* samples, int count) noexcept
 {
     auto x1 = s.x1, x2 = s.x2, y1 = s.y1, y2 = s.y2;
@@ -64,6 +64,10 @@ void flushTinyState (Qf_KFilter_DoubleIIR::Section& s) noexcept
 
 void Qf_KFilter_DoubleIIR::prepareToPlay (double sampleRate)
 {
+    // A rate the host has not settled on yet leaves the last usable coefficients in place.
+    if (! (sampleRate > 0.0))
+        return;
+
     if (std::nearbyint (sampleRate) == 48000.0)
     {
         // The published 48 kHz table.

@@ -7,6 +7,7 @@
 #include "QF_KMeterProcessor.cpp"
 #include "QF_DspVisualiser.cpp"
 #include "QF_OSC_Processor.cpp"
+#include "VN2_LufsCalculator.cpp"
 #include "qf_path_helpers.cpp"
 #include "QfFftBufferSetLayout.cpp"
 #include "QfFilterSpectralPlot.cpp"

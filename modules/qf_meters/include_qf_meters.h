@@ -14,6 +14,7 @@
 #include "QF_KMeterProcessor.h"
 #include "QF_DspVisualiser.h"
 #include "QF_OSC_Processor.h"
+#include "VN2_LufsCalculator.h"
 #include "qf_path_helpers.h"
 #include "QfFftBufferSetLayout.h"
 #include "QfFilterSpectralPlot.h"

@@ -1,0 +1,539 @@
+namespace qf_loudness
+{
+constexpr int momentaryHops = 4;
+constexpr int shortTermHops = 30;
+// x16 at most, as far as the framework's own stage presets go: rates below 12 kHz are not up-sampled further.
+constexpr int maxTruePeakStages = 4;
+
+double powerToLufs (double power) noexcept
+{
+    return 10.0 * std::log10 (power > VN2_LufsCalculator::powerFloor ? power : VN2_LufsCalculator::powerFloor)
+           - 0.691;
+}
+
+// Bins are tenths of a LU; the clamp keeps absurd powers from overflowing the conversion.
+int toBin (double tenthsOfLu) noexcept
+{
+    return (int) std::nearbyint (juce::jlimit (-1.0e6, 1.0e6, tenthsOfLu));
+}
+
+// Several partial sums, so the additions need not wait for each other.
+double sumOfSquares (const float* samples, int count) noexcept
+{
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int i = 0;
+
+    for (; i + 4 <= count; i += 4)
+    {
+        const auto x0 = (double) samples[i], x1 = (double) samples[i + 1];
+        const auto x2 = (double) samples[i + 2], x3 = (double) samples[i + 3];
+        s0 += x0 * x0;
+        s1 += x1 * x1;
+        s2 += x2 * x2;
+        s3 += x3 * x3;
+    }
+
+    for (; i < count; ++i)
+        s0 += (double) samples[i] * (double) samples[i];
+
+    return (s0 + s1) + (s2 + s3);
+}
+
+float absolutePeak (const float* samples, int count) noexcept
+{
+    if (count < 1)
+        return 0.0f;
+
+    const auto range = juce::FloatVectorOperations::findMinAndMax (samples, count);
+    return juce::jmax (-range.getStart(), range.getEnd());
+}
+} // namespace qf_loudness
+
+//==============================================================================
+void VN2_LufsCalculator::InternalRingbuffer::resize (int numValues, double windowLengthInSamples)
+{
+    values.assign ((size_t) numValues, 0.0);
+    lastIndex = numValues - 1;
+    windowLength = windowLengthInSamples;
+}
+
+double VN2_LufsCalculator::InternalRingbuffer::pushAndSum (double energy) noexcept
+{
+    std::copy (values.begin() + 1, values.end(), values.begin());
+    values[(size_t) lastIndex] = energy;
+
+    auto sum = 0.0;
+    for (auto v : values)
+        sum += v;
+    return sum;
+}
+
+void VN2_LufsCalculator::InternalRingbuffer::clear() noexcept
+{
+    std::fill (values.begin(), values.end(), 0.0);
+}
+
+//==============================================================================
+VN2_LufsCalculator::IntegratedLufsContainer::IntegratedLufsContainer() : IntegratedLufsContainer (10.691) {}
+
+VN2_LufsCalculator::IntegratedLufsContainer::IntegratedLufsContainer (double relativeGateLu)
+    : relativeGateOffset (relativeGateLu)
+{
+    growTo (topBin);
+}
+
+int VN2_LufsCalculator::IntegratedLufsContainer::loudnessBin (double power) noexcept
+{
+    return qf_loudness::toBin (10.0 * qf_loudness::powerToLufs (power));
+}
+
+void VN2_LufsCalculator::IntegratedLufsContainer::growTo (int bin)
+{
+    const auto needed = (size_t) (bin - minBin);
+
+    if (needed <= counts.size())
+        return;
+
+    auto index = counts.size();
+    counts.resize (needed, 0);
+    binPowers.resize (needed);
+
+    // The power at the bin's centre loudness.
+    for (; index < needed; ++index)
+    {
+        const auto lufs = (float) (minBin + 1 + (int) index) / 10.0f;
+        binPowers[index] = (double) std::pow (10.0f, (lufs + 0.691f) * 0.1f);
+    }
+}
+
+int VN2_LufsCalculator::IntegratedLufsContainer::countAt (int bin) const noexcept
+{
+    const auto index = bin - minBin - 1;
+    return index >= 0 && index < (int) counts.size() ? counts[(size_t) index] : 0;
+}
+
+int VN2_LufsCalculator::IntegratedLufsContainer::getHighestBin() const noexcept
+{
+    return minBin + (int) counts.size();
+}
+
+int VN2_LufsCalculator::IntegratedLufsContainer::getFirstGatedBin() const noexcept
+{
+    return juce::jmax (relativeGateBin, absoluteGateBin + 1, minBin + 1);
+}
+
+double VN2_LufsCalculator::IntegratedLufsContainer::pushBackShortAndGetIntegrated (const double& power)
+{
+    // A non-finite power would poison the sums for the rest of the measurement.
+    if (! std::isfinite (power))
+        return getResult();
+
+    const auto bin = loudnessBin (power);
+
+    if (bin > absoluteGateBin)
+    {
+        maxBinSeen = juce::jmax (maxBinSeen, bin);
+        gatedPowerSum += power;
+        ++gatedCount;
+        relativeGateBin = qf_loudness::toBin (10.0 * (10.0 * std::log10 (gatedPowerSum / gatedCount)
+                                                      - relativeGateOffset));
+    }
+
+    if (bin > minBin)
+    {
+        growTo (bin);
+        ++counts[(size_t) (bin - minBin - 1)];
+    }
+
+    return getResult();
+}
+
+double VN2_LufsCalculator::IntegratedLufsContainer::getResult() const
+{
+    if (maxBinSeen <= relativeGateBin)
+        return -300.0;
+
+    auto count = 0.0;
+    auto power = 0.0;
+
+    for (auto index = (size_t) (getFirstGatedBin() - minBin - 1); index < counts.size(); ++index)
+    {
+        count += counts[index];
+        power += counts[index] * binPowers[index];
+    }
+
+    if (count < 1.0)
+        return -300.0;
+
+    return juce::jmax (-300.0, qf_loudness::powerToLufs (power / count));
+}
+
+void VN2_LufsCalculator::IntegratedLufsContainer::reset() noexcept
+{
+    std::fill (counts.begin(), counts.end(), 0);
+    gatedPowerSum = 0.0;
+    gatedCount = 0;
+    relativeGateBin = absoluteGateBin;
+    maxBinSeen = minBin;
+}
+
+//==============================================================================
+VN2_LufsCalculator::LoudnessRangeContainer::LoudnessRangeContainer() : IntegratedLufsContainer (20.691) {}
+
+double VN2_LufsCalculator::LoudnessRangeContainer::getResult() const
+{
+    if (maxBinSeen <= relativeGateBin)
+        return -1.0;
+
+    const auto first = getFirstGatedBin();
+    const auto highest = getHighestBin();
+
+    auto total = 0.0;
+    for (auto bin = first; bin <= highest; ++bin)
+        total += countAt (bin);
+
+    if (total < 1.0)
+        return -1.0;
+
+    auto low = first;
+    for (auto running = 0.0; low <= highest; ++low)
+        if ((running += countAt (low)) > 0.1 * total)
+            break;
+
+    auto high = highest;
+    for (auto running = 0.0; high >= first; --high)
+        if ((running += countAt (high)) > 0.05 * total)
+            break;
+
+    return high * 0.1 - low * 0.1;
+}
+
+//==============================================================================
+VN2_LufsCalculator::VN2_LufsCalculator() : juce::Thread ("LUFS Calculator")
+{
+    addListener (&exitWaker);
+}
+
+VN2_LufsCalculator::~VN2_LufsCalculator()
+{
+    // Joined, never abandoned: the exit signal wakes the worker, which finishes its current step and leaves.
+    stopThread (-1);
+    removeListener (&exitWaker);
+}
+
+void VN2_LufsCalculator::prepareToPlay (double sampleRate, int blockSize, int channelCount)
+{
+    if (! (sampleRate >= 1.0))
+        return;
+
+    blockSize = juce::jmax (1, blockSize);
+    channelCount = juce::jmax (0, channelCount);
+    prepareTruePeak (sampleRate, blockSize, channelCount);
+
+    const auto rate = (std::int64_t) sampleRate;
+    const auto newBlockLength = (int) std::nearbyint ((float) (rate * 400) / 1000.0f);
+    // Both windows are whole hops, so each divisor is exactly the number of samples summed.
+    const auto newHop = juce::jmax (1, newBlockLength / qf_loudness::momentaryHops);
+    const auto channels = juce::jmin (channelCount, maxChannels);
+    // One second of slack for a stalled worker, plus room for the host's largest blocks.
+    const auto capacity = juce::jmax (qf_loudness::momentaryHops * newHop, (int) std::ceil (sampleRate))
+                          + 4 * blockSize + 1;
+
+    const juce::ScopedLock sl (bufferLock);
+
+    const auto newWindows = preparedRate <= 0.0 || fifoBuffer.getNumChannels() != channels
+                            || newHop * qf_loudness::momentaryHops != blockLength;
+
+    if (newWindows)
+    {
+        hopSize = newHop;
+        blockLength = qf_loudness::momentaryHops * newHop;
+        shortTermLength = qf_loudness::shortTermHops * newHop;
+        momentaryRings.resize ((size_t) channels);
+        shortTermRings.resize ((size_t) channels);
+
+        for (auto& ring : momentaryRings)
+            ring.resize (qf_loudness::momentaryHops, blockLength);
+
+        for (auto& ring : shortTermRings)
+            ring.resize (qf_loudness::shortTermHops, shortTermLength);
+
+        momentaryHopsFilled = 0;
+        shortTermHopsFilled = 0;
+    }
+
+    if (newWindows || fifoSize < capacity)
+        prepareFifo (channels, capacity);
+
+    kFilters.resize ((size_t) channels);
+    for (auto& filter : kFilters)
+        filter.prepareToPlay (sampleRate);
+
+    preparedRate = sampleRate;
+}
+
+void VN2_LufsCalculator::prepareFifo (int channelCount, int capacity)
+{
+    fifoBuffer.setSize (channelCount, capacity);
+    fifoBuffer.clear();
+    fifoSize = capacity;
+    writePosition.store (0);
+    readPosition.store (0);
+}
+
+void VN2_LufsCalculator::prepareTruePeak (double sampleRate, int blockSize, int channelCount)
+{
+    const auto ratio = (int) std::nearbyint (192000.0f / (float) (std::int64_t) sampleRate);
+    truePeakChannels = channelCount;
+    truePeakChunk = blockSize;
+
+    // Above 128 kHz the samples themselves are taken as the true peak.
+    if (ratio < 2 || channelCount < 1)
+    {
+        truePeakOversampler.reset();
+        return;
+    }
+
+    using Oversampler = juce::dsp::Oversampling<float>;
+    const auto stages = juce::jmin ((int) std::log2 ((double) ratio), qf_loudness::maxTruePeakStages);
+    auto oversampler = std::make_unique<Oversampler> ((size_t) channelCount);
+    oversampler->clearOversamplingStages();
+
+    for (int k = 0; k < stages; ++k)
+    {
+        const auto first = k == 0;
+        oversampler->addOversamplingStage (Oversampler::filterHalfBandFIREquiripple,
+                                           first ? 0.05f : 0.10f, -90.0f + 10.0f * (float) k,
+                                           first ? 0.06f : 0.12f, -75.0f + 10.0f * (float) k);
+    }
+
+    oversampler->initProcessing ((size_t) blockSize);
+    oversampler->reset();
+    truePeakOversampler = std::move (oversampler);
+}
+
+int VN2_LufsCalculator::getTruePeakOversamplingFactor() const noexcept
+{
+    return truePeakOversampler != nullptr ? (int) truePeakOversampler->getOversamplingFactor() : 1;
+}
+
+//==============================================================================
+int VN2_LufsCalculator::addBuffer (const juce::AudioBuffer<float>& block) noexcept
+{
+    updateTruePeak (block);
+    return writeToFifo (block);
+}
+
+int VN2_LufsCalculator::writeToFifo (const juce::AudioBuffer<float>& block) noexcept
+{
+    const auto writeIndex = writePosition.load (std::memory_order_relaxed);
+    const auto regions = QfFifoRegions::forWrite (readPosition.load (std::memory_order_acquire), writeIndex,
+                                                  fifoSize, block.getNumSamples());
+
+    for (int channel = 0; channel < fifoBuffer.getNumChannels(); ++channel)
+    {
+        auto* ring = fifoBuffer.getWritePointer (channel);
+        regions.write (ring, block, channel);
+        auto& filter = kFilters[(size_t) channel];
+        filter.processSamples (ring + regions.start1, regions.size1);
+        filter.processSamples (ring + regions.start2, regions.size2);
+    }
+
+    // Published before the wake-up, so the worker never wakes to find the samples missing.
+    writePosition.store (regions.advance (writeIndex, fifoSize), std::memory_order_release);
+    dataEvent.signal();
+    return regions.total();
+}
+
+void VN2_LufsCalculator::updateTruePeak (const juce::AudioBuffer<float>& block) noexcept
+{
+    if (truePeakResetRequested.load (std::memory_order_relaxed) && truePeakResetRequested.exchange (false))
+        truePeakHeld = 0.0;
+
+    const auto numSamples = block.getNumSamples();
+    const auto numChannels = block.getNumChannels();
+    // Interpolation never reports less than the samples themselves, also where there is no oversampler.
+    auto peak = 0.0f;
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        peak = juce::jmax (peak, qf_loudness::absolutePeak (block.getReadPointer (channel), numSamples));
+
+    const auto upChannels = juce::jmin (numChannels, truePeakChannels);
+
+    if (truePeakOversampler != nullptr && upChannels > 0)
+    {
+        for (int start = 0; start < numSamples; start += truePeakChunk)
+        {
+            const auto count = juce::jmin (truePeakChunk, numSamples - start);
+            const juce::dsp::AudioBlock<const float> input (block.getArrayOfReadPointers(), (size_t) upChannels,
+                                                            (size_t) start, (size_t) count);
+            const auto up = truePeakOversampler->processSamplesUp (input);
+
+            for (int channel = 0; channel < upChannels; ++channel)
+                peak = juce::jmax (peak, qf_loudness::absolutePeak (up.getChannelPointer ((size_t) channel),
+                                                                    (int) up.getNumSamples()));
+        }
+    }
+
+    if (peak > truePeakHeld && std::isfinite (peak))
+        truePeakHeld = peak;
+    else
+        truePeakHeld = juce::jmax (1.0e-15, std::pow (10.0, (truePeakDb.load() - 0.25) / 20.0));
+
+    truePeakDb.store (20.0 * std::log10 (juce::jmax (1.0e-15, truePeakHeld)));
+}
+
+//==============================================================================
+void VN2_LufsCalculator::resetAll()
+{
+    resetRequests.fetch_or (momentaryRequest | rangeRequest);
+    resetShortTerm();
+    resetIntegrated();
+    truePeakDb.store (-300.0);
+    truePeakResetRequested.store (true);
+}
+
+void VN2_LufsCalculator::resetShortTerm()
+{
+    countingEnabled.store (false);
+    belowMinimumCount.store (0);
+    aboveMaximumCount.store (0);
+    resetRequests.fetch_or (shortTermRequest);
+}
+
+void VN2_LufsCalculator::resetIntegrated()
+{
+    resetRequests.fetch_or (integratedRequest);
+}
+
+void VN2_LufsCalculator::setShortTermMinimum (double lufs)
+{
+    shortTermMinimum.store (lufs);
+    belowMinimumCount.store (0);
+}
+
+void VN2_LufsCalculator::setShortTermMaximum (double lufs)
+{
+    shortTermMaximum.store (lufs);
+    aboveMaximumCount.store (0);
+}
+
+//==============================================================================
+void VN2_LufsCalculator::run()
+{
+    while (! threadShouldExit())
+    {
+        measurePendingAudio();
+        dataEvent.wait (100);
+    }
+}
+
+int VN2_LufsCalculator::measurePendingAudio()
+{
+    const juce::ScopedLock sl (bufferLock);
+    applyResetRequests();
+
+    // Everything that is complete: after a stall or a large block the worker catches up in one go.
+    int hops = 0;
+
+    while (hopSize > 0
+           && QfFifoRegions::numReady (readPosition.load (std::memory_order_relaxed),
+                                       writePosition.load (std::memory_order_acquire), fifoSize) >= hopSize)
+    {
+        measureHop();
+        ++hops;
+    }
+
+    return hops;
+}
+
+void VN2_LufsCalculator::applyResetRequests()
+{
+    const auto requests = resetRequests.exchange (0);
+
+    if ((requests & momentaryRequest) != 0)
+    {
+        for (auto& ring : momentaryRings)
+            ring.clear();
+        momentaryHopsFilled = 0;
+    }
+
+    if ((requests & shortTermRequest) != 0)
+    {
+        for (auto& ring : shortTermRings)
+            ring.clear();
+        shortTermHopsFilled = 0;
+        belowMinimumCount.store (0);
+        aboveMaximumCount.store (0);
+    }
+
+    if ((requests & integratedRequest) != 0)
+        integratedContainer.reset();
+
+    if ((requests & rangeRequest) != 0)
+        rangeContainer.reset();
+}
+
+void VN2_LufsCalculator::measureHop()
+{
+    const auto readIndex = readPosition.load (std::memory_order_relaxed);
+    const auto regions = QfFifoRegions::forRead (readIndex, hopSize, fifoSize);
+    auto momentaryPower = 0.0;
+    auto shortTermPower = 0.0;
+
+    for (int channel = 0; channel < fifoBuffer.getNumChannels(); ++channel)
+    {
+        const auto* ring = fifoBuffer.getReadPointer (channel);
+        auto energy = qf_loudness::sumOfSquares (ring + regions.start1, regions.size1)
+                      + qf_loudness::sumOfSquares (ring + regions.start2, regions.size2);
+
+        // One bad block must not stay in the windows or the gates.
+        if (! std::isfinite (energy))
+            energy = 0.0;
+
+        const auto weight = (double) chanWeight[(size_t) channel];
+        auto& momentary = momentaryRings[(size_t) channel];
+        auto& shortTerm = shortTermRings[(size_t) channel];
+        momentaryPower += weight * momentary.pushAndSum (energy) / momentary.windowLength;
+        shortTermPower += weight * shortTerm.pushAndSum (energy) / shortTerm.windowLength;
+    }
+
+    readPosition.store (regions.advance (readIndex, fifoSize), std::memory_order_release);
+
+    momentaryHopsFilled = juce::jmin (momentaryHopsFilled + 1, qf_loudness::momentaryHops);
+    shortTermHopsFilled = juce::jmin (shortTermHopsFilled + 1, qf_loudness::shortTermHops);
+    // Windows still partly made of the zeros left by a reset would drag the gates and the range down.
+    const auto momentaryFull = momentaryHopsFilled == qf_loudness::momentaryHops;
+    const auto shortTermFull = shortTermHopsFilled == qf_loudness::shortTermHops;
+
+    const auto shortTerm = (float) qf_loudness::powerToLufs (shortTermPower);
+    momentaryLufs.store ((float) qf_loudness::powerToLufs (momentaryPower));
+    shortTermLufs.store (shortTerm);
+
+    if (shortTermFull)
+        countShortTerm (shortTerm);
+
+    integratedLufs.store ((float) (momentaryFull ? integratedContainer.pushBackShortAndGetIntegrated (momentaryPower)
+                                                 : integratedContainer.getResult()));
+    loudnessRange.store ((float) (shortTermFull ? rangeContainer.pushBackShortAndGetIntegrated (shortTermPower)
+                                                : rangeContainer.getResult()));
+    hopsMeasured.fetch_add (1, std::memory_order_release);
+}
+
+void VN2_LufsCalculator::countShortTerm (float shortTerm)
+{
+    if (! countingEnabled.load())
+        return;
+
+    // Only values above the integrated measurement's relative gate, in whole LU.
+    const auto threshold = (float) (integratedContainer.getRelativeGateBin() / 10);
+
+    if (shortTerm <= threshold)
+        return;
+
+    if (shortTermMinimum.load() > (double) shortTerm)
+        belowMinimumCount.fetch_add (1);
+
+    if ((double) shortTerm > shortTermMaximum.load())
+        aboveMaximumCount.fetch_add (1);
+}

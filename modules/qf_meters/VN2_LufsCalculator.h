@@ -1,0 +1,193 @@
+#pragma once
+
+// Loudness after ITU-R BS.1770 / EBU R128 (momentary, short-term, gated integrated, loudness range) on a worker
+// thread of its own, plus the true peak that the audio callback measures on the same blocks.
+//
+// Threads:
+// - audio thread: addBuffer (or writeToFifo and updateTruePeak) only; it copies, K-weights, up-samples, signals;
+// - worker ("LUFS Calculator"): owns the rings, containers and counters and publishes the results;
+// - message thread: starts and stops the worker, reads the published atomics, sets the limits and resets.
+// prepareToPlay runs on the host's preparation thread while the audio thread is idle; it and the worker take
+// turns on the buffers.
+class VN2_LufsCalculator : public juce::Thread
+{
+public:
+    static constexpr int maxChannels = 5;
+    // L, R, C, Ls, Rs.
+    static constexpr std::array<float, maxChannels> chanWeight { 1.0f, 1.0f, 1.0f, 1.41f, 1.41f };
+
+    // The energies of the last few hops of one channel, oldest first.
+    struct InternalRingbuffer
+    {
+        int lastIndex = 0;
+        std::vector<double> values;
+        double windowLength = 0.0;
+
+        void resize (int numValues, double windowLengthInSamples);
+        // Drops the oldest value, appends the newest and returns the sum over the window.
+        double pushAndSum (double energy) noexcept;
+        void clear() noexcept;
+    };
+
+    // Gated loudness over a histogram of 0.1 LU bins, so the cost of a reading does not grow with the length of
+    // the measurement.
+    class IntegratedLufsContainer
+    {
+    public:
+        IntegratedLufsContainer();
+        virtual ~IntegratedLufsContainer() = default;
+
+        // Adds one block power and returns the updated reading.
+        double pushBackShortAndGetIntegrated (const double& power);
+        // The reading for what has been added so far.
+        virtual double getResult() const;
+        void reset() noexcept;
+
+        int getRelativeGateBin() const noexcept { return relativeGateBin; }
+
+    protected:
+        explicit IntegratedLufsContainer (double relativeGateLu);
+
+        static int loudnessBin (double power) noexcept;
+
+        int countAt (int bin) const noexcept;
+        int getHighestBin() const noexcept;
+        // First bin that passes both gates.
+        int getFirstGatedBin() const noexcept;
+
+        int minBin = -1000;
+        int topBin = 60;
+        int absoluteGateBin = -700;
+        int maxBinSeen = -1000;
+        double gatedPowerSum = 0.0;
+        int gatedCount = 0;
+        int relativeGateBin = -700;
+
+    private:
+        void growTo (int bin);
+
+        double relativeGateOffset;
+        // Indexed by bin - (minBin + 1): only bins above minBin are ever counted.
+        std::vector<int> counts;
+        std::vector<double> binPowers;
+    };
+
+    // EBU Tech 3342: short-term powers gated 20 LU below their mean, read as the spread from the 10th to the
+    // 95th percentile.
+    class LoudnessRangeContainer : public IntegratedLufsContainer
+    {
+    public:
+        LoudnessRangeContainer();
+        double getResult() const override;
+    };
+
+    VN2_LufsCalculator();
+    ~VN2_LufsCalculator() override;
+
+    // Sizes the FIFO, rings and filters for the rate (a new rate or channel count starts the windows afresh;
+    // a new block size only resizes the FIFO) and builds the true-peak oversampler for the rate and block size.
+    void prepareToPlay (double sampleRate, int blockSize, int channelCount);
+
+    // Audio thread: the whole loudness path for one block. Returns how many samples reached the FIFO.
+    int addBuffer (const juce::AudioBuffer<float>& block) noexcept;
+    // Audio thread: copies and K-weights what fits into the FIFO, publishes it and wakes the worker.
+    int writeToFifo (const juce::AudioBuffer<float>& block) noexcept;
+    // Audio thread: the held true peak over the up-sampled block, falling 0.25 dB per block.
+    void updateTruePeak (const juce::AudioBuffer<float>& block) noexcept;
+
+    // Message thread. Each takes effect on the worker before its next hop.
+    void resetAll();
+    void resetShortTerm();
+    void resetIntegrated();
+
+    // Message thread: a new limit starts its counter afresh.
+    void setShortTermMinimum (double lufs);
+    void setShortTermMaximum (double lufs);
+
+    // Measures every complete hop waiting in the FIFO after applying pending resets; returns the number of hops.
+    // The worker calls it on each wake-up; with the worker stopped, anyone may.
+    int measurePendingAudio();
+
+    int getBlockLength() const noexcept { return blockLength; }
+    int getHopSize() const noexcept { return hopSize; }
+    int getShortTermLength() const noexcept { return shortTermLength; }
+    int getFifoSize() const noexcept { return fifoSize; }
+    int getNumChannels() const noexcept { return fifoBuffer.getNumChannels(); }
+    int getTruePeakOversamplingFactor() const noexcept;
+    std::int64_t getNumHopsMeasured() const noexcept { return hopsMeasured.load (std::memory_order_acquire); }
+
+    // Published for the loudness page.
+    std::atomic<double> truePeakDb { -300.0 };
+    std::atomic<float> momentaryLufs { -300.0f };
+    std::atomic<float> shortTermLufs { -300.0f };
+    std::atomic<float> integratedLufs { -300.0f };
+    std::atomic<float> loudnessRange { 0.0f };
+    std::atomic<int> belowMinimumCount { 0 };
+    std::atomic<int> aboveMaximumCount { 0 };
+
+    // Set by the loudness page.
+    std::atomic<bool> countingEnabled { false };
+    std::atomic<double> shortTermMinimum { -90.0 };
+    std::atomic<double> shortTermMaximum { -12.0 };
+
+    static constexpr double powerFloor = 1.1724653045822945e-30;
+
+private:
+    void run() override;
+
+    void applyResetRequests();
+    void measureHop();
+    void countShortTerm (float shortTerm);
+    void prepareFifo (int channelCount, int capacity);
+    void prepareTruePeak (double sampleRate, int blockSize, int channelCount);
+
+    enum ResetRequest : unsigned
+    {
+        momentaryRequest = 1u,
+        shortTermRequest = 2u,
+        integratedRequest = 4u,
+        rangeRequest = 8u
+    };
+
+    // Wakes the worker at once when it is asked to exit, so stopping it never waits out its timeout.
+    struct ExitWaker : juce::Thread::Listener
+    {
+        explicit ExitWaker (juce::WaitableEvent& e) : event (e) {}
+        void exitSignalSent() override { event.signal(); }
+        juce::WaitableEvent& event;
+    };
+
+    // True peak: audio thread only, apart from preparation and the reset request.
+    std::unique_ptr<juce::dsp::Oversampling<float>> truePeakOversampler;
+    int truePeakChannels = 0;
+    int truePeakChunk = 0;
+    double truePeakHeld = 0.0;
+    std::atomic<bool> truePeakResetRequested { false };
+
+    // Worker side, guarded against preparation by bufferLock.
+    juce::CriticalSection bufferLock;
+    std::vector<InternalRingbuffer> momentaryRings, shortTermRings;
+    IntegratedLufsContainer integratedContainer;
+    LoudnessRangeContainer rangeContainer;
+    // Hops since the rings were last emptied: a window only counts once it is full of audio.
+    int momentaryHopsFilled = 0;
+    int shortTermHopsFilled = 0;
+    std::atomic<unsigned> resetRequests { 0 };
+    std::atomic<std::int64_t> hopsMeasured { 0 };
+
+    // FIFO of K-weighted audio: single producer (audio thread), single consumer (worker).
+    juce::WaitableEvent dataEvent;
+    ExitWaker exitWaker { dataEvent };
+    int fifoSize = 1;
+    std::atomic<int> readPosition { 0 };
+    std::atomic<int> writePosition { 0 };
+    juce::AudioBuffer<float> fifoBuffer;
+    std::vector<Qf_KFilter_DoubleIIR> kFilters;
+
+    double preparedRate = 0.0;
+    int blockLength = 0;
+    int hopSize = 0;
+    int shortTermLength = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VN2_LufsCalculator)
+};
