@@ -24,5 +24,6 @@ public:
     HidBridgeFlags bridgeFlags;
 
 private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Varnel2PluginInstance)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Varnel2PluginInstance)
 };
