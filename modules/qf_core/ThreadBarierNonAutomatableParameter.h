@@ -13,6 +13,9 @@ public:
 
     void setParamValue (const juce::var& newValue);
 
+    // Delivers a value that is still waiting at once (message thread), for a reader that cannot wait a turn.
+    void deliverNow() { handleUpdateNowIfNeeded(); }
+
     int getParamId() const noexcept { return id; }
 
 private:

@@ -14,4 +14,7 @@ inline const juce::Identifier resetPreset { "resetPreset" };
 inline const juce::Identifier showDeviceSelector { "showDeviceSelector" };
 inline const juce::Identifier revertHardwareSettings { "revertHardwareSettings" };
 inline const juce::Identifier resetKMeterClips { "resetKMeterClips" };
+inline const juce::Identifier saveHiddenPreset { "Save hidden preset" };
+inline const juce::Identifier loadHiddenPreset { "Load hidden preset" };
+inline const juce::Identifier loadVarnel1Preset { "Load Varnel 1 preset" };
 } // namespace Ids::qfVarnel2

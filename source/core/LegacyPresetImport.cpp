@@ -1,4 +1,5 @@
 #include "LegacyPresetImport.h"
+#include "StateTree.h"
 
 using namespace ParamData;
 
@@ -89,7 +90,7 @@ std::optional<LegacyPresetImport::Table> LegacyPresetImport::read (const void* d
         if (! snapshot.hasType ("SNAPSHOT"))
             continue;
 
-        const int n = snapshot["SNAP_NO"];
+        const auto n = Varnel2StateTree::toInt (snapshot["SNAP_NO"], 0);
         if (! juce::isPositiveAndBelow (n, numSnapshots))
             continue;
 
@@ -113,20 +114,14 @@ std::optional<LegacyPresetImport::Table> LegacyPresetImport::read (const void* d
     return table;
 }
 
-void LegacyPresetImport::apply (QfParamsManager& registry, const Table& table)
+void LegacyPresetImport::apply (Varnel2ParamsManager& registry, const Table& table)
 {
     const auto& row = table.rows[(size_t) juce::jlimit (0, numSnapshots - 1, table.selection)];
-    const auto savedLink = registry.getNonAutomatableParamValue (linkInOutParam);
-    registry.setNonAutomatableParamValue (nullptr, linkInOutParam, false);
+    const Varnel2ParamsManager::WholesaleReplacement replacement (registry,
+                                                                  Varnel2ParamsManager::WholesaleReplacement::holdHardwareLink,
+                                                                  Varnel2ParamsManager::WholesaleReplacement::followColourLink);
 
-    const auto set = [&registry] (int id, float value)
-    {
-        registry.beginParamGesture (nullptr, id);
-        registry.setParamValue (nullptr, id, value);
-        registry.endParamGesture (nullptr, id);
-    };
-
-    // The first-generation unit had one colour channel: channel 2 keeps what it has.
+    // The first-generation unit had one colour channel: channel 2 is left to the colour link.
     static constexpr int untouched[] = { snapshot, secondColorEnableCh2, firstColorEnableCh2, secondColorModeCh2,
                                          firstColorDriveCh2, firstColorFreqCh2, firstColorMixCh2,
                                          secondColorDriveCh2, secondColorFreqCh2, secondColorMixCh2 };
@@ -136,10 +131,8 @@ void LegacyPresetImport::apply (QfParamsManager& registry, const Table& table)
             continue;
 
         if (id == colorEngage)
-            set (id, row[firstColorEnableCh1] > 0.5f || row[secondColorEnableCh1] > 0.5f ? 1.0f : 0.0f);
+            registry.applyWithGesture (id, row[firstColorEnableCh1] > 0.5f || row[secondColorEnableCh1] > 0.5f ? 1.0f : 0.0f);
         else
-            set (id, row[(size_t) id]);
+            registry.applyWithGesture (id, row[(size_t) id]);
     }
-
-    registry.setNonAutomatableParamValue (nullptr, linkInOutParam, savedLink);
 }

@@ -1,6 +1,7 @@
 #include "ParamsManager.h"
 #include "CommandIds.h"
 #include "PluginInstance.h"
+#include "StateTree.h"
 
 using namespace ParamData;
 
@@ -132,6 +133,193 @@ void Varnel2ParamsManager::handleAsyncUpdate()
 
     for (int id = snapshot + 1; id < numAutomatableParams; ++id)
         applyWithGesture (id, row[(size_t) id]);
+}
+
+void Varnel2ParamsManager::setStateInformation (const void* data, size_t sizeInBytes, bool isPreset)
+{
+    restoreState (Varnel2StateTree::parse (data, sizeInBytes), isPreset);
+}
+
+void Varnel2ParamsManager::restoreState (const juce::ValueTree& tree, bool isPreset)
+{
+    using Tree = Varnel2StateTree;
+
+    if (! tree.hasType (Tree::rootType))
+        return;
+
+    // Both are read before anything changes.
+    RestoredSettings restored;
+    restored.savedLink = getNonAutomatableParamValue (linkInOutParam);
+    const auto recallLevels = Tree::toDouble (getNonAutomatableParamValue (recallLevelsFromPreset), 0.0) != 0.0;
+
+    // Applied after the controls in this order, so the meters window opens where and as large as it was.
+    restored.last = { { { windowMeterScreenPositionX, 2147483647 },
+                        { windowMeterScreenPositionY, 2147483647 },
+                        { windowMeterSizeScale, 1.0 },
+                        { windowMeterOpened, false } } };
+
+    for (const auto& child : tree)
+    {
+        if (child.hasType (Tree::snapshotType))
+            readSnapshotNode (child);
+        else if (child.hasType (Tree::settingsType))
+            readSettingsNode (child, isPreset, restored);
+    }
+
+    const juce::ScopedValueSetter<bool> restoring (isRestoringState, true);
+
+    {
+        WholesaleReplacement replacement (*this, WholesaleReplacement::holdHardwareLink, WholesaleReplacement::suspendColourLink);
+        replacement.linkAfterwards = restored.savedLink;
+
+        // Passing through 0 writes into the current row, which may be the one just read: it keeps its value.
+        const auto storedLink = snapshots[(size_t) currentSnapshot][colorLinkMS];
+        applyWithGesture (colorLinkMS, 0.0f);
+        snapshots[(size_t) currentSnapshot][colorLinkMS] = storedLink;
+
+        auto k = (int) snapshots[0][snapshot];
+        if (! juce::isPositiveAndBelow (k, numSnapshots))
+            k = currentSnapshot;
+
+        // Selects snapshot k without a recall: its row is applied here.
+        applyWithGesture (snapshot, snapshots[(size_t) k][snapshot]);
+        const auto row = snapshots[(size_t) currentSnapshot];
+        const auto keepLevels = isPreset && ! recallLevels;
+
+        for (int id = snapshot + 1; id < numAutomatableParams; ++id)
+            if (! (keepLevels && (id == inputGain || id == outputGain)))
+                applyWithGesture (id, row[(size_t) id]);
+
+        // The row of the selected snapshot is the live state: a save right after must hold the levels heard.
+        if (keepLevels)
+            for (int id : { (int) inputGain, (int) outputGain })
+                snapshots[(size_t) currentSnapshot][(size_t) id] = getParamValue (id);
+
+        setNonAutomatableParamValue (nullptr, releaseMsBpmTempSaver, (double) getParamValue (release));
+    }
+
+    for (const auto& [id, value] : restored.last)
+        handOver (id, value);
+}
+
+void Varnel2ParamsManager::readSnapshotNode (const juce::ValueTree& node)
+{
+    using Tree = Varnel2StateTree;
+    const auto row = Tree::toInt (node[Tree::snapNo], 0);
+    int position = 0;
+
+    for (const auto& param : node)
+    {
+        const auto fallbackId = position++;
+        const auto id = Tree::toInt (param[Tree::paramId], 0);
+
+        if (! param.hasType (Tree::paramType) || ! juce::isPositiveAndBelow (row, numSnapshots)
+            || ! isAutomatableId (id))
+            continue;
+
+        const auto* stored = param.getPropertyPointer (Tree::value);
+        const auto fallback = getDefaultValueForId (fallbackId);
+        const auto v = stored != nullptr ? Tree::toDouble (*stored, fallback) : fallback;
+
+        snapshots[(size_t) row][(size_t) id] = (float) sanitisePlainValue (id, v, getDefaultValueForId (id), false);
+    }
+}
+
+void Varnel2ParamsManager::readSettingsNode (const juce::ValueTree& node, bool isPreset, RestoredSettings& restored)
+{
+    using Tree = Varnel2StateTree;
+
+    for (const auto& setting : node)
+    {
+        const auto id = Tree::findSettingId (setting[Tree::name].toString());
+        if (id < 0)
+            continue;
+
+        const auto* stored = setting.getPropertyPointer (Tree::value);
+        const auto current = getNonAutomatableParamValue (id);
+        const auto v = stored != nullptr ? sanitiseSetting (id, *stored) : current;
+
+        switch (nonAutomatableRows[id].restore)
+        {
+            case RestoreClass::kept:
+                break;
+
+            case RestoreClass::reset:
+                handOver (id, getInitValueForNonAutomatableParam (id));
+                break;
+
+            case RestoreClass::restored:
+                handOver (id, v);
+                break;
+
+            case RestoreClass::hostOnly:
+                if (isPreset)
+                    break;
+
+                if (id == linkInOutParam)
+                    restored.savedLink = v;
+                else if (id != connectedDevSn || Tree::toInt (current, 0) == 0)
+                    handOver (id, v);
+                break;
+
+            case RestoreClass::last:
+                for (auto& [lastId, lastValue] : restored.last)
+                    if (lastId == id)
+                        lastValue = id == windowMeterSizeScale ? juce::var ((double) (float) (double) v) : v;
+                break;
+        }
+    }
+}
+
+juce::var Varnel2ParamsManager::sanitiseSetting (int naId, const juce::var& stored)
+{
+    using Tree = Varnel2StateTree;
+    const auto initial = getInitValueForNonAutomatableParam (naId);
+
+    if (initial.isBool())
+    {
+        const auto number = Tree::toDouble (stored, (bool) initial ? 1.0 : 0.0);
+        return std::isnan (number) ? initial : juce::var (number != 0.0);
+    }
+
+    if (initial.isInt())
+        return Tree::toInt (stored, (int) initial);
+
+    if (initial.isDouble())
+    {
+        // Narrowed the way its readers take it, so a huge number cannot become an infinity later.
+        const auto number = Tree::toDouble (stored, (double) initial);
+        return std::isfinite ((float) number) ? juce::var (number) : initial;
+    }
+
+    return stored.toString();
+}
+
+void Varnel2ParamsManager::handOver (int naId, const juce::var& value)
+{
+    naParamBarriers[(size_t) naId]->setParamValue (value);
+
+    if (! handedOver[(size_t) naId])
+    {
+        handedOver.set ((size_t) naId);
+        handOverOrder.push_back (naId);
+    }
+}
+
+void Varnel2ParamsManager::deliverPendingSettings()
+{
+    const auto isLast = [] (int id) { return nonAutomatableRows[id].restore == RestoreClass::last; };
+
+    for (auto id : handOverOrder)
+        if (! isLast (id))
+            naParamBarriers[(size_t) id]->deliverNow();
+
+    // The meters window opens last, once its size and place are in.
+    for (int id : { (int) windowMeterScreenPositionX, (int) windowMeterScreenPositionY, (int) windowMeterSizeScale, (int) windowMeterOpened })
+        naParamBarriers[(size_t) id]->deliverNow();
+
+    handOverOrder.clear();
+    handedOver.reset();
 }
 
 bool Varnel2ParamsManager::commandListenerCallback (QfCommand* command)

@@ -6,6 +6,8 @@
 #include "ColorParamsLinker.h"
 #include "SCPanelActivityParamLinker.h"
 
+#include <bitset>
+
 class Varnel2PluginInstance;
 
 // The product's registry: the 40 host parameters and the 109 non-automatable parameters of the tables, 32
@@ -36,6 +38,16 @@ public:
 
     // Drops the linkers' derived values that are still waiting: the values they came from are being replaced.
     void discardPendingLinkerValues();
+
+    // The state reader, for the host's restore and for preset files. A preset leaves the settings that belong
+    // to the running instance alone, and the live levels too unless NA 48 asks to recall them. Bytes that are
+    // damaged or hold another kind of tree change nothing.
+    void setStateInformation (const void* data, size_t sizeInBytes, bool isPreset);
+    void restoreState (const juce::ValueTree& tree, bool isPreset);
+
+    // Delivers at once the settings a restore handed over that still wait for their turn, in their order, so a
+    // save that follows a restore before the message thread turns holds the restored settings.
+    void deliverPendingSettings();
 
     // Scope of a write that replaces the control values as a whole (recall, restore, preset, undo, paste, reset,
     // import). The gain link is held off so OUTPUT GAIN is put back rather than moved; linker values still
@@ -103,6 +115,22 @@ private:
     // The snapshot recall, one turn after the P 0 writes that asked for it.
     void handleAsyncUpdate() override;
 
+    void readSnapshotNode (const juce::ValueTree& node);
+
+    // The settings a restore takes back, by restore class; the last ones are kept for the end.
+    struct RestoredSettings
+    {
+        juce::var savedLink;
+        std::array<std::pair<int, juce::var>, 4> last;
+    };
+    void readSettingsNode (const juce::ValueTree& node, bool isPreset, RestoredSettings& restored);
+
+    // A stored setting in the kind the parameter is known by; a non-finite number gives the initial value.
+    static juce::var sanitiseSetting (int naId, const juce::var& stored);
+
+    // A setting for its cross-thread setter, which delivers it on a later turn of the message thread.
+    void handOver (int naId, const juce::var& value);
+
     std::unique_ptr<QfDawParameter> createHostParameter (int id);
     void installOutputGainText (QfDawParameter& parameter);
     // The initial value of a non-automatable parameter, from the settings file for the three it keeps.
@@ -110,6 +138,10 @@ private:
 
     std::atomic<double> outGainOffsetCopy { 0.0 };
     int hardwareHoldDepth = 0;
+
+    // The settings handed over since the last early delivery, each once, in their first order.
+    std::vector<int> handOverOrder;
+    std::bitset<ParamData::numNonAutomatableParams> handedOver;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Varnel2ParamsManager)
 };

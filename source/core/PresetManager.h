@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qf_core/include_qf_core.h>
+#include "StateTree.h"
 
 // Preset files on disk: the per-user preset folder, the sorted scan the preset menu lists, and the
 // installation of the embedded factory bank.
@@ -8,7 +8,7 @@ class PresetManager
 {
 public:
     static constexpr const char* fileExtension = ".qfrp";
-    static constexpr const char* stateType = "QF_VARNEL2_0_9_0_BUILD";
+    static constexpr const char* stateType = Varnel2StateTree::rootTypeName;
     static constexpr const char* bankType = "QF_VARNEL2_1_0_0_DEFAULT_PRESET_MEMORY";
 
     // "Audio/Presets/Quillfen/QF Varnel 2/" under the user's application-data folder.

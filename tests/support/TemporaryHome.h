@@ -44,6 +44,17 @@ private:
     JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
 };
 
+// A fresh folder for the life of the object.
+struct TemporaryFolder
+{
+    TemporaryFolder() { folder.createDirectory(); }
+    ~TemporaryFolder() { folder.deleteRecursively(); }
+
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qf-folder-", {}, false);
+
+    JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
+};
+
 // For a test program whose every plug-in must keep its settings under a throw-away HOME: registered once, it
 // sets HOME before the first test runs, so also before any plug-in is built.
 struct TemporaryHomeEnvironment : ::testing::Environment

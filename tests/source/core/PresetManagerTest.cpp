@@ -1,17 +1,11 @@
 #include <gtest/gtest.h>
 #include <core/ParamsManager.h>
 #include <core/PresetManager.h>
+#include "TemporaryHome.h"
 #include <BinaryData.h>
 
 namespace
 {
-struct TempFolder
-{
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qf_presets", {});
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
-};
-
 juce::ValueTree factoryBank()
 {
     return qf_value_tree_guard::read (BinaryData::factory_bank_bin, (size_t) BinaryData::factory_bank_binSize);
@@ -80,7 +74,7 @@ TEST (FactoryBank, SixtyPresetsInNineGroupsWithLegalValues)
 
 TEST (PresetFiles, FactoryInstallationWritesMissingFilesOnly)
 {
-    TempFolder temp;
+    TemporaryFolder temp;
     const auto* bank = BinaryData::factory_bank_bin;
     const auto size = (size_t) BinaryData::factory_bank_binSize;
 
@@ -107,7 +101,7 @@ TEST (PresetFiles, FactoryInstallationWritesMissingFilesOnly)
 
 TEST (PresetFiles, BankNamesThatAreNotSinglePathComponentsAreSkipped)
 {
-    TempFolder temp;
+    TemporaryFolder temp;
     juce::ValueTree bank (PresetManager::bankType);
     for (auto [group, name] : std::vector<std::pair<const char*, const char*>> {
              { "..", "escape" }, { "Good", "../../escape" }, { "Good", "a/b" }, { "", "empty" }, { "Good", "Fine" } })
@@ -125,7 +119,7 @@ TEST (PresetFiles, BankNamesThatAreNotSinglePathComponentsAreSkipped)
 
 TEST (PresetFiles, ScanListsSubFoldersFirstInCaseInsensitiveOrder)
 {
-    TempFolder temp;
+    TemporaryFolder temp;
     for (auto path : { "b/2.qfrp", "b/1.qfrp", "A/x.qfrp", "z.qfrp", "a.qfrp", "x.txt", "A/deeper/d.qfrp" })
         ASSERT_TRUE (temp.folder.getChildFile (path).create());
 
@@ -143,7 +137,7 @@ TEST (PresetFiles, ScanListsSubFoldersFirstInCaseInsensitiveOrder)
 
 TEST (PresetFiles, ScanSurvivesLinkLoops)
 {
-    TempFolder temp;
+    TemporaryFolder temp;
     ASSERT_TRUE (temp.folder.getChildFile ("g/p.qfrp").create());
     ASSERT_TRUE (temp.folder.getChildFile ("g").createSymbolicLink (temp.folder.getChildFile ("g/loop"), true));
 

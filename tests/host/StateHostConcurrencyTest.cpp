@@ -1,0 +1,39 @@
+#include "PluginHost.h"
+
+// The host saves and restores states on its message thread while its audio thread runs blocks with parameter
+// changes, as a DAW does when a project is reverted during playback.
+TEST (StateHostConcurrency, SaveAndRestoreWhileTheTransportRuns)
+{
+    PluginHost host;
+    auto plugin = host.create();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 128);
+
+    juce::MemoryBlock first, second;
+    plugin->getParameters()[5]->setValue (0.25f);
+    plugin->getStateInformation (first);
+    plugin->getParameters()[5]->setValue (0.75f);
+    plugin->getStateInformation (second);
+
+    const auto seconds = stressSeconds (2);
+    HostAudioThread audio (*plugin, 1, 11, 128);
+
+    int restores = 0;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        const auto& state = (restores++ % 2 == 0) ? first : second;
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+
+        juce::MemoryBlock saved;
+        plugin->getStateInformation (saved);
+        EXPECT_GT (saved.getSize(), 50000u);
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    }
+
+    const auto blocks = audio.stop();
+    plugin->releaseResources();
+    EXPECT_GT (blocks, 0);
+    EXPECT_GT (restores, 1);
+}
