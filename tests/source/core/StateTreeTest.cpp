@@ -122,6 +122,9 @@ TEST_F (StateTreeTest, RoundTripByRestoreClass)
         a.setNonAutomatableParamValue (nullptr, id, changedSettingValue (id));
     const auto saved = stateOf (source);
 
+    // A stopped undo clock: on a slow machine the restore could otherwise open an undo step and change CAN UNDO.
+    registry.undoManager.setClock ([] { return juce::uint32 { 1000 }; });
+
     // The target's settings of the reset class are away from their initial values first.
     for (int id = 0; id < numNonAutomatableParams; ++id)
         if (nonAutomatableRows[id].restore == RC::reset)
