@@ -1,32 +1,26 @@
 #pragma once
 
 #include <qf_hid/include_qf_hid.h>
+#include "../Varnel2Frame.h"
 
 // What the simulated unit knows of the unit's frame: 186 bytes that travel as three 64-byte reports tagged
 // 'p', 'q' and 'r', each carrying 62 frame bytes after the tag and one unread byte.
 namespace vn2_sim_frame
 {
 constexpr int reportSize = 64;
-constexpr int pagePayloadOffset = 2;
-constexpr int pagePayloadSize = 62;
-constexpr int numPages = 3;
+using Varnel2Frame::pagePayloadOffset;
+using Varnel2Frame::pagePayloadSize;
+using Varnel2Frame::numPages;
 constexpr int frameSize = numPages * pagePayloadSize;
-constexpr std::array<juce::uint8, numPages> pageTags { 0x70, 0x71, 0x72 };
-
-constexpr int pageIndexForTag (juce::uint8 tag)
-{
-    for (int i = 0; i < numPages; ++i)
-        if (pageTags[(size_t) i] == tag)
-            return i;
-    return -1;
-}
+using Varnel2Frame::pageTags;
+using Varnel2Frame::pageIndexForTag;
 
 // Frame bytes.
 constexpr int dateTimeOffset = 0;
 constexpr int dateTimeSize = 5;
-constexpr int serialNumberOffset = 5;
-constexpr int firmwareMajorOffset = 13;
-constexpr int firmwareMinorOffset = 14;
+using Varnel2Frame::serialNumberOffset;
+using Varnel2Frame::firmwareMajorOffset;
+using Varnel2Frame::firmwareMinorOffset;
 constexpr int kMeterOverCountersOffset = 69;
 constexpr int kMeterOverCountersSize = 4;
 // The controls and mirrored settings, which a reply may change.
