@@ -10,7 +10,8 @@ namespace
         markerBoolFalse = 3,
         markerDouble = 4,
         markerString = 5,
-        markerInt64 = 6
+        markerInt64 = 6,
+        markerBinary = 8
     };
 
     class Cursor
@@ -88,7 +89,8 @@ namespace
             case markerDouble: return payload == 8 && in.skip (payload);
             case markerBoolTrue:
             case markerBoolFalse: return payload == 0;
-            case markerString: return in.skip (payload);
+            case markerString:
+            case markerBinary: return in.skip (payload);
             default: return false;
         }
     }

@@ -50,7 +50,9 @@ juce::ValueTree Varnel2StateTree::create (const Varnel2ParamsManager& registry)
         juce::ValueTree setting (settingType);
         setting.setProperty (name, settingNames[(size_t) id], nullptr);
         setting.setProperty (paramId, id, nullptr);
-        setting.setProperty (value, registry.getNonAutomatableParamValue (id), nullptr);
+        // A measurement the unit sent as a block of bytes is no setting: the file keeps the value it starts from.
+        const auto current = registry.getNonAutomatableParamValue (id);
+        setting.setProperty (value, current.isBinaryData() ? Varnel2ParamsManager::getInitValueForNonAutomatableParam (id) : current, nullptr);
         settings.appendChild (setting, nullptr);
     }
 

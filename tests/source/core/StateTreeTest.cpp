@@ -391,6 +391,33 @@ TEST_F (StateTreeTest, ValuesFromOutsideAreMadeLegal)
             EXPECT_EQ (row[(size_t) id], (float) sanitisePlainValue (id, row[(size_t) id], 0.0, false));
 }
 
+// The unit's third-octave levels arrive as a block of bytes: a state saved while a unit is linked must still
+// read back, and a file that holds such bytes (as files written elsewhere may) must still be taken.
+TEST_F (StateTreeTest, UnitMeasurementBytesNeitherBreakNorEnterTheState)
+{
+    const float bands[] { -12.0f, -24.0f, -36.0f };
+    registry.setNonAutomatableParamValue (nullptr, windowRtaHwMeasure, juce::var (juce::MemoryBlock (bands, sizeof (bands))));
+    registry.setParamValue (nullptr, attack, 12.0f);
+
+    const auto saved = stateOf (instance);
+    ASSERT_TRUE (treeOf (saved).isValid());
+
+    Varnel2PluginInstance other;
+    restore (other, saved);
+    pumpMessages();
+    EXPECT_EQ (other.varnelParamsManager.getParamValue (attack), 12.0f);
+    EXPECT_TRUE (other.varnelParamsManager.getNonAutomatableParamValue (windowRtaHwMeasure).equalsWithSameType (-1));
+
+    restore (other, HandMadeState()
+                        .param (0, snapshot, 0.0)
+                        .param (0, attack, 20.0)
+                        .setting (windowRtaHwMeasure, juce::var (juce::MemoryBlock (bands, sizeof (bands))))
+                        .bytes());
+    pumpMessages();
+    EXPECT_EQ (other.varnelParamsManager.getParamValue (attack), 20.0f);
+    EXPECT_TRUE (other.varnelParamsManager.getNonAutomatableParamValue (windowRtaHwMeasure).equalsWithSameType (-1));
+}
+
 TEST_F (StateTreeTest, ColourLinkPassesThroughZeroAndNothingIsCopiedBetweenTheChannels)
 {
     RecordingListener recorder;
