@@ -37,19 +37,6 @@ QfFftProcessor::SideVisit::~SideVisit() noexcept
         side.busy.store (false);
 }
 
-void QfFftProcessor::DataEvent::signal() noexcept
-{
-    // At most one release is outstanding, so the binary semaphore never overflows.
-    if (! pending.exchange (true))
-        semaphore.release();
-}
-
-void QfFftProcessor::DataEvent::wait (int milliseconds)
-{
-    if (semaphore.try_acquire_for (std::chrono::milliseconds (milliseconds)))
-        pending.store (false);
-}
-
 void QfFftProcessor::ChartScaleExchange::write (const qf_fft_routing::ChartScale& scale) noexcept
 {
     sequence.fetch_add (1);
@@ -446,9 +433,12 @@ void QfFftProcessor::addBufferSet (const juce::AudioBuffer<float>* sets, int num
         }
     }
 
-    // The write index advances first, so a woken FFT thread always finds the block.
+    // The write index advances first, so a woken FFT thread always finds the block. The thread is woken only
+    // once a whole hop is waiting: waking it for every small block costs the audio thread more than the copy.
     sampleFifo.finishedWrite (size1 + size2);
-    dataEvent.signal();
+
+    if (sampleFifo.getNumReady() >= hopSize)
+        dataEvent.signal();
 }
 
 //==============================================================================

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <semaphore>
-
 class QfFftChartBuilder;
 
 // The spectrum engine. The audio callback writes blocks into a FIFO; the engine's own thread cuts them into
@@ -119,18 +117,6 @@ private:
         Side& side;
     };
 
-    // Wakes the FFT thread when audio arrives without taking a lock on the audio thread.
-    class DataEvent
-    {
-    public:
-        void signal() noexcept;
-        void wait (int milliseconds);
-
-    private:
-        std::binary_semaphore semaphore { 0 };
-        std::atomic<bool> pending { false };
-    };
-
     // A consistent copy of the chart geometry between the message thread and the FFT thread.
     class ChartScaleExchange
     {
@@ -231,7 +217,7 @@ private:
     std::atomic<bool> prepared { false };
     std::atomic<bool> reconfigRequested { false };
     Side audioSide, guiSide, fftSide;
-    DataEvent dataEvent;
+    QfWakeEvent dataEvent;
     juce::WaitableEvent resumeEvent;
     std::atomic<bool> fftClearRequested { false };
     std::atomic<juce::Thread::ThreadID> workerThreadId { nullptr };

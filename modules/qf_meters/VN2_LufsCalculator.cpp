@@ -247,6 +247,7 @@ void VN2_LufsCalculator::prepareToPlay (double sampleRate, int blockSize, int ch
     if (newWindows)
     {
         hopSize = newHop;
+        wakeThreshold.store (newHop);
         blockLength = qf_loudness::momentaryHops * newHop;
         shortTermLength = qf_loudness::shortTermHops * newHop;
         momentaryRings.resize ((size_t) channels);
@@ -340,8 +341,13 @@ int VN2_LufsCalculator::writeToFifo (const juce::AudioBuffer<float>& block) noex
     }
 
     // Published before the wake-up, so the worker never wakes to find the samples missing.
-    writePosition.store (regions.advance (writeIndex, fifoSize), std::memory_order_release);
-    dataEvent.signal();
+    const auto newWriteIndex = regions.advance (writeIndex, fifoSize);
+    writePosition.store (newWriteIndex, std::memory_order_release);
+
+    // The wait for the next hop stays off the audio thread: the worker is woken only when it has work.
+    if (QfFifoRegions::numReady (readPosition.load (std::memory_order_acquire), newWriteIndex, fifoSize)
+        >= wakeThreshold.load (std::memory_order_relaxed))
+        dataEvent.signal();
     return regions.total();
 }
 

@@ -152,9 +152,9 @@ private:
     // Wakes the worker at once when it is asked to exit, so stopping it never waits out its timeout.
     struct ExitWaker : juce::Thread::Listener
     {
-        explicit ExitWaker (juce::WaitableEvent& e) : event (e) {}
+        explicit ExitWaker (QfWakeEvent& e) : event (e) {}
         void exitSignalSent() override { event.signal(); }
-        juce::WaitableEvent& event;
+        QfWakeEvent& event;
     };
 
     // True peak: audio thread only, apart from preparation and the reset request.
@@ -176,8 +176,10 @@ private:
     std::atomic<std::int64_t> hopsMeasured { 0 };
 
     // FIFO of K-weighted audio: single producer (audio thread), single consumer (worker).
-    juce::WaitableEvent dataEvent;
+    QfWakeEvent dataEvent;
     ExitWaker exitWaker { dataEvent };
+    // The hop size for the audio thread, which wakes the worker only once a whole hop is waiting.
+    std::atomic<int> wakeThreshold { 1 };
     int fifoSize = 1;
     std::atomic<int> readPosition { 0 };
     std::atomic<int> writePosition { 0 };

@@ -7,6 +7,7 @@
 #include <qf_dsp/include_qf_dsp.h>
 
 #include "QfFifoRegions.h"
+#include "QfWakeEvent.h"
 #include "QfFrameSource.h"
 #include "QF_DspProcessor.h"
 #include "QF_RmsProcessor.h"
