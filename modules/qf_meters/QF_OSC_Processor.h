@@ -21,6 +21,14 @@ public:
     // sample, also at rates below 20 kHz where a chunk is shorter than the number of slices.
     static void findSegmentPeaks (const juce::AudioBuffer<float>& chunk, float* segmentPeaks, int numSegments);
 
+    // The view that empties the FIFO, while the page showing it exists (message thread).
+    struct View
+    {
+        virtual ~View() = default;
+        virtual void setVisualOn (bool shouldBeOn) = 0;
+    };
+    View* view = nullptr;
+
     std::atomic<bool> enabled { false };
     int fifoSize = 1;
     std::atomic<int> readPosition { 0 };

@@ -17,4 +17,5 @@ inline const juce::Identifier resetKMeterClips { "resetKMeterClips" };
 inline const juce::Identifier saveHiddenPreset { "Save hidden preset" };
 inline const juce::Identifier loadHiddenPreset { "Load hidden preset" };
 inline const juce::Identifier loadVarnel1Preset { "Load Varnel 1 preset" };
+inline const juce::Identifier setVersionToInitial { "Set version to initial" };
 } // namespace Ids::qfVarnel2

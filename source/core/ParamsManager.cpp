@@ -94,6 +94,15 @@ void Varnel2ParamsManager::setParamValue (AutomatableParamListener* source, int 
     if (! std::isfinite (value))
         return;
 
+    // From here to the recall the unit's frames are held off, and what it reported before lands in the row that
+    // was live when it was reported: a knob turn can neither be lost into nor leak into the snapshot selected.
+    if (! isRestoringState && ! recallHoldsLink)
+    {
+        recallHoldsLink = true;
+        if (hardwareHoldDepth++ == 0)
+            pluginInstance.bridgeFlags.suspendDelivering();
+    }
+
     // Any writer may send anything: only a snapshot number is stored, so every row names a real snapshot.
     currentSnapshot = (int) juce::jlimit (0.0f, (float) (numSnapshots - 1), value);
     const auto selected = (float) currentSnapshot;
@@ -128,11 +137,16 @@ void Varnel2ParamsManager::applyWithGesture (int id, float value)
 
 void Varnel2ParamsManager::handleAsyncUpdate()
 {
-    const WholesaleReplacement replacement (*this, WholesaleReplacement::holdHardwareLink, WholesaleReplacement::suspendColourLink);
-    const auto row = snapshots[(size_t) currentSnapshot];
+    {
+        const WholesaleReplacement replacement (*this, WholesaleReplacement::holdHardwareLink, WholesaleReplacement::suspendColourLink);
+        const auto row = snapshots[(size_t) currentSnapshot];
 
-    for (int id = snapshot + 1; id < numAutomatableParams; ++id)
-        applyWithGesture (id, row[(size_t) id]);
+        for (int id = snapshot + 1; id < numAutomatableParams; ++id)
+            applyWithGesture (id, row[(size_t) id]);
+    }
+
+    if (std::exchange (recallHoldsLink, false) && --hardwareHoldDepth == 0)
+        pluginInstance.bridgeFlags.resumeWithFullPush();
 }
 
 void Varnel2ParamsManager::setStateInformation (const void* data, size_t sizeInBytes, bool isPreset)

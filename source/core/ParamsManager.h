@@ -138,6 +138,8 @@ private:
 
     std::atomic<double> outGainOffsetCopy { 0.0 };
     int hardwareHoldDepth = 0;
+    // A snapshot selection holds the unit link until its recall has run.
+    bool recallHoldsLink = false;
 
     // The settings handed over since the last early delivery, each once, in their first order.
     std::vector<int> handOverOrder;

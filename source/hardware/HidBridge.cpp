@@ -24,7 +24,7 @@ constexpr std::array<int, 39> settingDecodeOrder {
     87, 88, 89, 90, 91, 92, 93, 100, 94, 95, 96, 97, 98, 71, 72, 73, 74, 55, 56
 };
 
-constexpr std::array<int, 16> setterIds { 0, 9, 18, 19, 24, 25, 26, 27, 28, 85, 86, 99, 102, 103, 104, 105 };
+constexpr std::array<int, 15> setterIds { 9, 18, 19, 24, 25, 26, 27, 28, 85, 86, 99, 102, 103, 104, 105 };
 
 // Publishers in the order of the measures array: peaks (14, 15, 20, 21), peak holds (16, 17, 22, 23), K-meter.
 constexpr std::array<int, 4> peakIds { NA::inputPeakLevelCh1, NA::inputPeakLevelCh2, NA::outputPeakLevelCh1, NA::outputPeakLevelCh2 };
@@ -56,8 +56,8 @@ float dbAt (const F::Byte* frame, int offset) noexcept
 }
 } // namespace
 
-Varnel2HidBridge::Varnel2HidBridge (Varnel2PluginInstance& instance, Varnel2ParamsManager& r)
-    : registry (r), flags (instance.bridgeFlags), owner (&instance)
+Varnel2HidBridge::Varnel2HidBridge (Varnel2PluginInstance& owningInstance, Varnel2ParamsManager& r)
+    : registry (r), instance (owningInstance), flags (owningInstance.bridgeFlags), owner (&owningInstance)
 {
     buildAutomatableMirrors();
     buildSettingMirrors();
@@ -66,7 +66,7 @@ Varnel2HidBridge::Varnel2HidBridge (Varnel2PluginInstance& instance, Varnel2Para
     if (NA::limiterMeterHoldPeakReset < registry.getNumNonAutomatableParams())
         registry.addNonAutomatableParamListener (this, NA::limiterMeterHoldPeakReset, QfParamsManager::noInitialCallback);
 
-    flags.cancelQueuedUnitValues = [this] { cancelQueuedUnitValues(); };
+    flags.addQueuedValueHooks ({ this, [this] { cancelQueuedUnitValues(); }, [this] { deliverQueuedUnitValues(); } });
 }
 
 void Varnel2HidBridge::buildAutomatableMirrors()
@@ -122,7 +122,7 @@ void Varnel2HidBridge::buildMeters()
 
 Varnel2HidBridge::~Varnel2HidBridge()
 {
-    flags.cancelQueuedUnitValues = nullptr;
+    flags.removeQueuedValueHooks (this);
 
     for (int id = 0; id < numAutomatable; ++id)
         registry.removeParamListener (automatableMirrors[(size_t) id].get(), id);
@@ -171,6 +171,14 @@ void Varnel2HidBridge::cancelQueuedUnitValues()
         mirror->cancelPendingUpdate();
 }
 
+void Varnel2HidBridge::deliverQueuedUnitValues()
+{
+    for (auto& mirror : automatableMirrors)
+        mirror->handleUpdateNowIfNeeded();
+    for (auto& mirror : settingMirrors)
+        mirror->handleUpdateNowIfNeeded();
+}
+
 HidNonAutomatableParameter* Varnel2HidBridge::findSettingMirror (int naId)
 {
     for (auto& mirror : settingMirrors)
@@ -205,16 +213,21 @@ void Varnel2HidBridge::nonAutomatableParamValueChanged (int id, juce::var value)
 
 void Varnel2HidBridge::hidConnectionCallback (bool connected)
 {
-    setterFor (NA::isConnected).setParamValue (connected);
+    // The link thread calls this only while the instance holds the report layer: its setter is alive.
+    instance.isConnectedSetter.setParamValue (connected);
 
     if (connected)
         return;
 
-    // The instance may be going away: the call reaches it only on the message thread and only while it lives.
-    juce::MessageManager::callAsync ([instance = owner, handler = onLinkClosed]
+    // The instance may be going away: the re-arm reaches it only on the message thread and only while it lives.
+    juce::MessageManager::callAsync ([weak = owner, handler = onLinkClosed]
                                      {
-                                         if (instance.get() != nullptr && handler != nullptr)
-                                             handler();
+                                         if (auto* living = weak.get())
+                                         {
+                                             living->startTimer (1000);
+                                             if (handler != nullptr)
+                                                 handler();
+                                         }
                                      });
 }
 

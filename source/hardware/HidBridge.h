@@ -40,12 +40,14 @@ public:
     void setClock (const HidParameterMirror::Clock& clock);
     void setWallClock (Varnel2Frame::WallClock clock);
 
-    // Before the link runs: called on the message thread after the link closed, only while the instance lives
-    // (to hand IS CONNECTED = false through the instance's own setter and re-arm its connection check).
+    // Before the link runs: called on the message thread after the link closed and the instance's connection
+    // check was re-armed, only while the instance lives.
     std::function<void()> onLinkClosed;
 
-    // Message thread: drops the unit values already queued for the registry (part of HidBridgeFlags::suspend).
+    // Message thread: drops, or hands over at once, the unit values already queued for the registry (part of
+    // HidBridgeFlags::suspend and suspendDelivering).
     void cancelQueuedUnitValues();
+    void deliverQueuedUnitValues();
 
     HidAutomatableParameter& getAutomatableMirror (int id) { return *automatableMirrors[(size_t) id]; }
     HidNonAutomatableParameter* findSettingMirror (int naId);
@@ -73,6 +75,7 @@ private:
     void writeRestValues();
 
     Varnel2ParamsManager& registry;
+    Varnel2PluginInstance& instance;
     HidBridgeFlags& flags;
     const juce::WeakReference<Varnel2PluginInstance> owner;
 

@@ -57,6 +57,8 @@ public:
         return blocks.load();
     }
 
+    int blocksSoFar() const { return blocks.load(); }
+
 private:
     void run (int valuesPerBlock, unsigned seed, int blockSize)
     {

@@ -94,13 +94,20 @@ TEST (VST3HostSnapshots, SelectingASnapshotRecallsItWithEditsForTheHost)
     {
         recorder.take();
         hostSets (snapshotParam, (float) (label - 1) / 31.0f);
-        return pumpUntil ([&]
-                          {
-                              for (auto& e : recorder.take())
-                                  edits.push_back (e);
-                              return EditRecorder::kindsFor (edits, lastRecalled).find ('e') != std::string::npos;
-                          },
-                          1000);
+        const auto recalled = pumpUntil ([&]
+                                         {
+                                             for (auto& e : recorder.take())
+                                                 edits.push_back (e);
+                                             return EditRecorder::kindsFor (edits, lastRecalled).find ('e') != std::string::npos;
+                                         },
+                                         1000);
+
+        // The host keeps its own copy of the edits that reach it off its message thread and hands them to the
+        // plug-in's controller on a 60 Hz timer, which passes each on to the plug-in. Let them through now (a
+        // save flushes them): handed over after the host's next value, a recalled one would overwrite it.
+        juce::MemoryBlock flushed;
+        plugin->getStateInformation (flushed);
+        return recalled;
     };
 
     // Snapshot 4 gets values of its own through the host.

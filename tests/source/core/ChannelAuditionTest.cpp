@@ -1,25 +1,11 @@
 #include <gtest/gtest.h>
 #include <core/ChannelAudition.h>
 #include <core/PluginInstance.h>
+#include "AuditionCases.h"
 
-namespace
-{
-struct AuditionCase
-{
-    int id;
-    std::vector<float> left, right;
-};
+using namespace AuditionCases;
 
-const std::vector<float> inL { 1.0f, 0.5f, -0.25f };
-const std::vector<float> inR { -1.0f, 0.25f, 0.75f };
-const std::vector<float> mid { 0.0f, 0.375f, 0.25f };
-const std::vector<float> side { 1.0f, 0.125f, -0.5f };
-const std::vector<float> silent { 0.0f, 0.0f, 0.0f };
-
-std::ostream& operator<< (std::ostream& out, const AuditionCase& c) { return out << "id " << c.id; }
-} // namespace
-
-class ChannelAuditionTable : public ::testing::TestWithParam<AuditionCase>
+class ChannelAuditionTable : public ::testing::TestWithParam<Case>
 {
 };
 
@@ -42,18 +28,7 @@ TEST_P (ChannelAuditionTable, AppliesTheIdToBothChannels)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (AllIds, ChannelAuditionTable,
-                          ::testing::Values (AuditionCase { 0, inL, inR },
-                                             AuditionCase { 1, mid, mid },
-                                             AuditionCase { 2, inL, silent },
-                                             AuditionCase { 3, silent, inR },
-                                             AuditionCase { 4, mid, mid },
-                                             AuditionCase { 5, side, side },
-                                             AuditionCase { 6, inL, inL },
-                                             AuditionCase { 7, inR, inR },
-                                             AuditionCase { 8, inL, inR },
-                                             AuditionCase { -1, inL, inR },
-                                             AuditionCase { 1000, inL, inR }));
+INSTANTIATE_TEST_SUITE_P (AllIds, ChannelAuditionTable, AuditionCases::all());
 
 TEST (ChannelAudition, MonoAndEmptyBlocksAreLeftAlone)
 {

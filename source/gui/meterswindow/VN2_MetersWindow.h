@@ -1,0 +1,30 @@
+#pragma once
+
+#include "BorderBoundsConstrainer.h"
+#include "VN2_MetersWindowComponent.h"
+
+// The separate window of the large meters. The instance creates it and keeps only a weak reference: the
+// window deletes itself when the user closes it, and the menu bar or the instance's end delete it otherwise.
+class VN2_MetersWindow : public juce::DocumentWindow
+{
+public:
+    static constexpr const char* title = "Varnel 2 - Meters Window";
+    static constexpr juce::uint32 backgroundArgb = 0xff36383d;
+    static constexpr float aspectRatio = 5.0f / 3.0f;
+
+    VN2_MetersWindow (Varnel2PluginInstance& instance, Varnel2ParamsManager& registry);
+    ~VN2_MetersWindow() override;
+
+    void closeButtonPressed() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    BorderBoundsConstrainer borderConstrainer;
+
+    // True from the start of the destructor: the content's farewell reaches the instance while it runs.
+    bool isClosing() const noexcept { return closing; }
+
+private:
+    bool closing = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VN2_MetersWindow)
+};

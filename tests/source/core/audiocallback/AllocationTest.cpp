@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+#include "InstanceRig.h"
+#include "MessagePump.h"
+#include "TemporaryHome.h"
+
+#include <hardware/HidConnection.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+// This program replaces the global allocation functions to count what the calling thread allocates while it
+// is counting. Every form of operator new and delete is replaced; in builds without a sanitizer (which brings
+// its own malloc) the C allocation functions are interposed as well, so that the framework's malloc-based
+// buffers are counted too.
+namespace allocation
+{
+thread_local bool counting = false;
+std::atomic<long> news { 0 }, deletes { 0 }, mallocs { 0 }, frees { 0 };
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool countsMalloc = false;
+#else
+constexpr bool countsMalloc = true;
+#endif
+
+// ThreadSanitizer's runtime answers some forms of new and delete itself, so counts there mean nothing.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool countsNew = false;
+#else
+constexpr bool countsNew = true;
+#endif
+
+// Counts what the current thread allocates and frees for the life of the object.
+struct Count
+{
+    Count()
+    {
+        news = deletes = mallocs = frees = 0;
+        counting = true;
+    }
+
+    ~Count() { counting = false; }
+
+    long total() const { return news + deletes + mallocs + frees; }
+};
+} // namespace allocation
+
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void __libc_free (void*);
+
+void* malloc (size_t size) noexcept
+{
+    if (allocation::counting)
+        ++allocation::mallocs;
+    return __libc_malloc (size);
+}
+
+void* calloc (size_t count, size_t size) noexcept
+{
+    if (allocation::counting)
+        ++allocation::mallocs;
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* pointer, size_t size) noexcept
+{
+    if (allocation::counting)
+        ++allocation::mallocs;
+    return __libc_realloc (pointer, size);
+}
+
+void free (void* pointer) noexcept
+{
+    if (allocation::counting && pointer != nullptr)
+        ++allocation::frees;
+    __libc_free (pointer);
+}
+}
+
+namespace allocation
+{
+inline void* rawAllocate (std::size_t size) { return __libc_malloc (size); }
+inline void rawFree (void* pointer) { __libc_free (pointer); }
+} // namespace allocation
+#else
+namespace allocation
+{
+inline void* rawAllocate (std::size_t size) { return std::malloc (size); }
+inline void rawFree (void* pointer) { std::free (pointer); }
+} // namespace allocation
+#endif
+
+namespace allocation
+{
+void* allocate (std::size_t size) noexcept
+{
+    if (counting)
+        ++news;
+    return rawAllocate (size == 0 ? 1 : size);
+}
+
+void* allocateAligned (std::size_t size, std::align_val_t alignment) noexcept
+{
+    if (counting)
+        ++news;
+    void* pointer = nullptr;
+    const auto align = std::max ((std::size_t) alignment, sizeof (void*));
+    return posix_memalign (&pointer, align, size == 0 ? 1 : size) == 0 ? pointer : nullptr;
+}
+
+void release (void* pointer) noexcept
+{
+    if (counting && pointer != nullptr)
+        ++deletes;
+    rawFree (pointer);
+}
+
+void* orThrow (void* pointer)
+{
+    if (pointer == nullptr)
+        throw std::bad_alloc();
+    return pointer;
+}
+} // namespace allocation
+
+void* operator new (std::size_t size) { return allocation::orThrow (allocation::allocate (size)); }
+void* operator new[] (std::size_t size) { return allocation::orThrow (allocation::allocate (size)); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocation::allocate (size); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocation::allocate (size); }
+void* operator new (std::size_t size, std::align_val_t a) { return allocation::orThrow (allocation::allocateAligned (size, a)); }
+void* operator new[] (std::size_t size, std::align_val_t a) { return allocation::orThrow (allocation::allocateAligned (size, a)); }
+void* operator new (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return allocation::allocateAligned (size, a); }
+void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return allocation::allocateAligned (size, a); }
+
+void operator delete (void* p) noexcept { allocation::release (p); }
+void operator delete[] (void* p) noexcept { allocation::release (p); }
+void operator delete (void* p, std::size_t) noexcept { allocation::release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { allocation::release (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { allocation::release (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { allocation::release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { allocation::release (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { allocation::release (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { allocation::release (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { allocation::release (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { allocation::release (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { allocation::release (p); }
+
+// Every plug-in built here keeps its settings and presets under a throw-away HOME.
+[[maybe_unused]] static auto* const environment = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment);
+
+//==============================================================================
+TEST (AllocationCounter, SeesEveryFormOnTheCountingThreadOnly)
+{
+    if (! allocation::countsNew)
+        GTEST_SKIP() << "the sanitizer's runtime replaces the allocation functions";
+
+    struct alignas (64) Wide
+    {
+        float values[16];
+    };
+
+    {
+        allocation::Count count;
+        delete new int (1);
+        delete[] new int[3];
+        delete new (std::nothrow) int (2);
+        delete new Wide();
+        delete[] new Wide[2];
+        EXPECT_EQ (allocation::news.load(), 5);
+        EXPECT_EQ (allocation::deletes.load(), 5);
+    }
+
+    if (allocation::countsMalloc)
+    {
+        allocation::Count count;
+        juce::HeapBlock<float> block (100);
+        block.realloc (200);
+        block.free();
+        EXPECT_EQ (allocation::mallocs.load(), 2);
+        EXPECT_EQ (allocation::frees.load(), 1);
+    }
+
+    // Starting a thread allocates its state block here; what the thread itself allocates is not counted.
+    allocation::Count count;
+    std::thread other ([] { delete new int (4); });
+    other.join();
+    EXPECT_EQ (allocation::news.load(), 1);
+}
+
+TEST (AudioCallbackAllocation, SteadyStateBlocksNeverAllocate)
+{
+    if (! allocation::countsNew)
+        GTEST_SKIP() << "the sanitizer's runtime replaces the allocation functions";
+
+    // No link manager: nothing of the hardware link runs in this program.
+    Varnel2HidConnection::setManagerFactory ([] { return std::unique_ptr<Varnel2HidManager>(); });
+    {
+        Varnel2PluginInstance instance;
+        auto& registry = instance.varnelParamsManager;
+        registry.setNonAutomatableParamValue (nullptr, ParamData::releaseSource, 2);
+        registry.setNonAutomatableParamValue (nullptr, ParamData::auditionId, 5);
+        ASSERT_TRUE (instance.lufsAutoPlay.load());
+        instance.oscProcessor.enabled = true;
+
+        TestPlayHead playHead;
+        playHead.bpm = 128.0;
+        playHead.playing = true;
+        instance.setPlayHead (&playHead);
+
+        // The loudness page's worker runs while its page is shown; the callback wakes it every block.
+        instance.lufsCalculator.startThread();
+
+        for (int blockSize : { 32, 64, 512, 4096 })
+        {
+            prepareInstance (instance, 48000.0, blockSize);
+            juce::AudioBuffer<float> block (2, blockSize);
+            StereoTone tone;
+            juce::MidiBuffer midi;
+
+            for (int mode = Varnel2PluginInstance::feedNone; mode <= Varnel2PluginInstance::feedRta; ++mode)
+            {
+                instance.meterFeedMode = mode;
+
+                // Rare events (the first tempo, the transport's start) go through the setters here.
+                for (int i = 0; i < 50; ++i)
+                {
+                    tone.fill (block);
+                    instance.processBlock (block, midi);
+                }
+                pumpMessages (2);
+
+                long allocations = 0;
+                for (int i = 0; i < 1000; ++i)
+                {
+                    tone.fill (block);
+                    allocation::Count count;
+                    instance.processBlock (block, midi);
+                    allocations += count.total();
+                }
+
+                EXPECT_EQ (allocations, 0) << blockSize << " samples, feed mode " << mode;
+            }
+        }
+
+        pumpMessages (2);
+        EXPECT_EQ (registry.getParamValue (ParamData::release), 469.0f) << "the tempo was followed";
+        EXPECT_EQ ((int) registry.getNonAutomatableParamValue (ParamData::windowMeterLufsPlay), 1) << "auto-play ran";
+        instance.setPlayHead (nullptr);
+    }
+    Varnel2HidConnection::setManagerFactory (nullptr);
+}

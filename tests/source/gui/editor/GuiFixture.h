@@ -1,0 +1,132 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include "MessagePump.h"
+#include "SimulatedLink.h"
+
+#include <core/CommandIds.h>
+#include <core/PluginInstance.h>
+#include <gui/editor/PluginEditor.h>
+#include <gui/meterswindow/VN2_MetersWindow.h>
+#include <hardware/HidConnection.h>
+
+// The link singleton the instances of a test get: none at all, or a manager on a simulated backend that the
+// test turns by hand (no link thread).
+class LinkForTests
+{
+public:
+    enum Kind
+    {
+        noManager,
+        handDriven
+    };
+
+    explicit LinkForTests (Kind kind)
+    {
+        Varnel2HidConnection::setManagerFactory ([this, kind]() -> std::unique_ptr<Varnel2HidManager>
+        {
+            if (kind == noManager)
+                return nullptr;
+
+            auto built = std::make_unique<Varnel2HidManager> (simulatedLinkOptions (clock.function(), true, backend));
+            manager = built.get();
+            return built;
+        });
+    }
+
+    ~LinkForTests() { Varnel2HidConnection::setManagerFactory (nullptr); }
+
+    HidBackend::DeviceRef plug (juce::uint32 serial)
+    {
+        return backend->plug (varnel2UnitSetup (std::make_shared<Varnel2SimulatedUnit> (serial)));
+    }
+
+    void unplug (HidBackend::DeviceRef unit) { backend->unplug (unit); }
+
+    // Long enough for the manager to list a new unit with its serial number.
+    void advance (double ms = 200.0) { ManualPump<Varnel2HidManager> { clock, *backend, *manager }.advance (ms); }
+
+    ManualClock clock;
+    SimulatedHidBackend* backend = nullptr;
+    Varnel2HidManager* manager = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (LinkForTests)
+};
+
+// Takes every command before anyone else and keeps its name.
+struct CommandRecorder : CommandListener
+{
+    std::vector<juce::Identifier> taken;
+
+    bool commandListenerCallback (QfCommand* command) override
+    {
+        taken.push_back (command->id);
+        return true;
+    }
+};
+
+// A real instance with its editor open, the way a host has it.
+class GuiFixture : public ::testing::Test
+{
+protected:
+    explicit GuiFixture (LinkForTests::Kind kind = LinkForTests::noManager) : link (kind) {}
+
+    ~GuiFixture() override
+    {
+        closeEditor();
+        instance.reset();
+        pumpMessages (2);
+    }
+
+    Varnel2AudioProcessorEditor& openEditor()
+    {
+        editor.reset (instance->createEditorIfNeeded());
+        auto* ours = dynamic_cast<Varnel2AudioProcessorEditor*> (editor.get());
+        EXPECT_NE (ours, nullptr);
+        return *ours;
+    }
+
+    // As the framework's wrapper does it: the instance learns first that its editor goes.
+    void closeEditor()
+    {
+        if (editor != nullptr)
+            instance->editorBeingDeleted (editor.get());
+
+        editor.reset();
+    }
+
+    VN2_MetersWindow* metersWindow() const { return dynamic_cast<VN2_MetersWindow*> (instance->metersWindow.getComponent()); }
+
+    juce::var na (int id) const { return registry.getNonAutomatableParamValue (id); }
+
+    LinkForTests link;
+    std::unique_ptr<Varnel2PluginInstance> instance = std::make_unique<Varnel2PluginInstance>();
+    Varnel2ParamsManager& registry = instance->varnelParamsManager;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+// The buttons of a component's subtree that show a text (and, when given, carry a component id).
+inline std::vector<juce::Button*> buttonsOf (juce::Component& parent, const juce::String& text, const juce::String& id = {})
+{
+    std::vector<juce::Button*> found;
+
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            if (button->getButtonText() == text && (id.isEmpty() || button->getComponentID() == id))
+                found.push_back (button);
+
+        for (auto* inner : buttonsOf (*child, text, id))
+            found.push_back (inner);
+    }
+
+    return found;
+}
+
+// A user's click: delivered on a later turn of the message thread, as a real click would be.
+inline void click (juce::Button* button)
+{
+    ASSERT_NE (button, nullptr);
+    button->triggerClick();
+    pumpMessages (2);
+}
