@@ -498,12 +498,14 @@ void Varnel2PluginInstance::openMetersWindow()
 void Varnel2PluginInstance::closeMetersWindow()
 {
     // Deleting the window makes its content write NA 57 false, which comes back here: forget it first.
-    auto* window = dynamic_cast<VN2_MetersWindow*> (metersWindow.getComponent());
+    auto* window = metersWindow.getComponent();
     metersWindow = nullptr;
 
     // A window that is closing itself is already on its way out.
-    if (window != nullptr && ! window->isClosing())
-        delete window;
+    if (auto* own = dynamic_cast<VN2_MetersWindow*> (window); own != nullptr && own->isClosing())
+        return;
+
+    delete window;
 }
 
 //==============================================================================

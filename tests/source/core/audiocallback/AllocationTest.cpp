@@ -214,7 +214,7 @@ TEST (AudioCallbackAllocation, SteadyStateBlocksNeverAllocate)
         playHead.playing = true;
         instance.setPlayHead (&playHead);
 
-        // The loudness page's worker runs while its page is shown; the callback wakes it every block.
+        // The loudness page's worker runs while its page is shown; the callback wakes it once a hop is waiting.
         instance.lufsCalculator.startThread();
 
         for (int blockSize : { 32, 64, 512, 4096 })
