@@ -12,8 +12,6 @@
 
 namespace
 {
-constexpr int connectionCheckMs = 1000;
-
 // What the instance reacts to, in the order it registers (and answers the immediate call-backs).
 constexpr std::array<int, 7> reactionSettings { ParamData::windowMeterType, ParamData::windowMeterSourceVu,
                                                 ParamData::windowMeterSourceHd, ParamData::windowMeterOpened,

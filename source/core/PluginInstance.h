@@ -51,6 +51,9 @@ public:
 
     // Lets the unit go (when one is linked) and re-arms the connection check.
     void disconnectHardware();
+    // The connection check runs again after its usual interval (a link was lost).
+    void rearmConnectionCheck() { startTimer (connectionCheckMs); }
+    static constexpr int connectionCheckMs = 1000;
 
     // Reads one preset file and applies it. A file that is there but cannot be taken as a preset gets the
     // one alert; a missing, unreadable or empty file is ignored. NA 7 is left to the caller.

@@ -224,7 +224,7 @@ void Varnel2HidBridge::hidConnectionCallback (bool connected)
                                      {
                                          if (auto* living = weak.get())
                                          {
-                                             living->startTimer (1000);
+                                             living->rearmConnectionCheck();
                                              if (handler != nullptr)
                                                  handler();
                                          }
