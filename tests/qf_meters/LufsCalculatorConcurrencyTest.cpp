@@ -132,7 +132,9 @@ TEST (LufsCalculatorConcurrency, ResetsLimitsAndPageVisitsWhileAudioRuns)
 
     EXPECT_TRUE (calculator.stopThread (1000));
 
-    // Afterwards the measurement is as good as new.
+    // Afterwards the measurement is as good as new. The audio thread played faster than real time, so the
+    // stopped worker may have left up to a second of the old signal waiting: it belongs to the old measurement.
+    calculator.measurePendingAudio();
     calculator.resetAll();
     calculator.measurePendingAudio();
     Feeder feeder (calculator);
