@@ -9,7 +9,7 @@ bash "$root/scripts/install-deps.sh"
 
 run_ctest() { # build-dir, extra ctest args...
     local dir="$1"; shift
-    xvfb-run -a ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
+    xvfb-run -a -s "-screen 0 2560x2048x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
 }
 
 echo "== normal build"

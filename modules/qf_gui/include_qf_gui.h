@@ -1,0 +1,6 @@
+#pragma once
+
+// The GUI kit: looks, mixins, shadows and blur, motion, the menu-bar kit, the snapshots bar and the hint bar.
+// Knows nothing of the product's registry ids: the product's pages bind its widgets to parameters.
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <qf_core/include_qf_core.h>
