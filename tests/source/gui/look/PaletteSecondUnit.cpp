@@ -1,5 +1,5 @@
 #include "PaletteSecondUnit.h"
-#include "PaletteEntries.h"
+#include <PaletteEntries.h>
 #include <gui/look/Palettes.h>
 
 std::vector<std::pair<std::string, juce::Colour>> paletteSeenFromSecondUnit()

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "PaletteEntries.h"
+#include <PaletteEntries.h>
 #include "PaletteSecondUnit.h"
 #include <gui/look/Palettes.h>
 
