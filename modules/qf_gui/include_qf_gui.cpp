@@ -1,1 +1,5 @@
 #include "include_qf_gui.h"
+
+#include "QfFormattedText.cpp"
+#include "PopupMenu_LAF.cpp"
+#include "QfSegmentDigits.cpp"

@@ -4,3 +4,11 @@
 // Knows nothing of the product's registry ids: the product's pages bind its widgets to parameters.
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <qf_core/include_qf_core.h>
+
+#include <array>
+#include <vector>
+
+// Menu-bar kit, popup look, snapshots bar, formatted text and hint bar.
+#include "QfFormattedText.h"
+#include "PopupMenu_LAF.h"
+#include "QfSegmentDigits.h"
