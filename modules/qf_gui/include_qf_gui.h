@@ -6,7 +6,15 @@
 #include <qf_core/include_qf_core.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <vector>
+
+#include "FigmaShadow.h"
+#include "NeuMorphVariant.h"
+#include "QfNeuMorphComponent.h"
+#include "QfGradientMask.h"
+#include "qf_path_helpers.h"
 
 // Menu-bar kit, popup look, snapshots bar, formatted text and hint bar.
 #include "QfFormattedText.h"
