@@ -1,5 +1,5 @@
 MenuBarTextButton::MenuBarTextButton()
-    : font (juce::Typeface::createSystemTypefaceFor (FontBinaryData::LatoBold_ttf, FontBinaryData::LatoBold_ttfSize))
+    : font (qf_embedded_fonts::lato (true, false))
 {
 }
 

@@ -2,7 +2,7 @@
 
 // The look of the editor's popup menus: a dark vertical gradient, grey-white text and a darker gradient bar
 // behind the highlighted row. Every other menu metric is the framework's.
-class PopupMenu_LAF : public juce::LookAndFeel_V4
+class PopupMenu_LAF : public QfLookAndFeel
 {
 public:
     static constexpr juce::uint32 backgroundTop = 0xff373737, backgroundBottom = 0xff282828,

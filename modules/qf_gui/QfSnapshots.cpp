@@ -77,7 +77,7 @@ QfSnapshots::~QfSnapshots()
 bool QfSnapshots::isOverBarOrKeys (const juce::MouseEvent& e) const
 {
     // The keys lie inside the bar, so being over either is being inside the bar's bounds.
-    return getLocalBounds().toFloat().contains (e.getEventRelativeTo (this).position);
+    return getLocalBounds().toFloat().contains (e.getEventRelativeTo (const_cast<QfSnapshots*> (this)).position);
 }
 
 void QfSnapshots::mouseEnter (const juce::MouseEvent& e)
