@@ -10,6 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "qf_embedded_fonts.h"
+#include "QfFontPolicyLookAndFeel.h"
+#include "QfFontPolicy.h"
+#include "MainMenuColours.h"
+#include "QfLookAndFeel.h"
+#include "Qf_ComponentWithHint.h"
+#include "QfSlider.h"
+
 #include "FigmaShadow.h"
 #include "NeuMorphVariant.h"
 #include "QfNeuMorphComponent.h"
@@ -20,3 +28,11 @@
 #include "QfFormattedText.h"
 #include "PopupMenu_LAF.h"
 #include "QfSegmentDigits.h"
+#include "MenuBarIcons.h"
+#include "MenuBarButton.h"
+#include "MenuBarShapeButton.h"
+#include "MenuBarUsbButton.h"
+#include "MenuBarTextButton.h"
+#include "QfMainMenu.h"
+#include "QfSnapshots.h"
+#include "qf_hint_bar.h"
