@@ -13,20 +13,20 @@ juce::Path stroked (const juce::Path& centreLine, float thickness)
 
 juce::Path mainMenu()
 {
-    // Three bars, as wide as the icon is high.
+    // Three bars, a little narrower than the icon is high: the bar fits icons by their height.
     juce::Path bars;
     for (int i = 0; i < 3; ++i)
-        bars.addRoundedRectangle (0.0f, 1.0f + 9.0f * (float) i, 22.0f, 3.4f, 1.7f);
+        bars.addRoundedRectangle (0.0f, 9.0f * (float) i, 20.0f, 3.4f, 1.7f);
     return bars;
 }
 
 juce::Path undo()
 {
-    // A hook bending back to the left, ending in an arrow head.
+    // A hook bending back to the left, ending in an arrow head; a little narrower than high.
     juce::Path line;
     line.startNewSubPath (7.0f, 9.0f);
     line.lineTo (15.0f, 9.0f);
-    line.cubicTo (24.0f, 9.0f, 24.0f, 23.0f, 15.0f, 23.0f);
+    line.cubicTo (22.0f, 9.0f, 22.0f, 23.0f, 15.0f, 23.0f);
     line.lineTo (8.0f, 23.0f);
 
     auto icon = stroked (line, 3.0f);

@@ -103,6 +103,7 @@ TEST (HintBar, NeverTakesAClick)
     TestRegistryInstance instance;
     juce::Component parent;
     parent.setSize (400, 100);
+    parent.setVisible (true);
     qf_hint_bar bar (instance.registry(), hintId);
     parent.addAndMakeVisible (bar);
     bar.setBounds (0, 60, 400, 40);

@@ -38,7 +38,8 @@ juce::Colour strongest (const qf_test::Rendering& r)
 bool isInk (juce::Colour c) { return c.getAlpha() > 100; }
 
 // A button painted pressed or not, straight into an image.
-qf_test::Rendering paintButton (juce::Button& button, bool down, float scale = 1.0f)
+template <typename ButtonType>
+qf_test::Rendering paintButton (ButtonType& button, bool down, float scale = 1.0f)
 {
     juce::Image image (juce::Image::ARGB, (int) ((float) button.getWidth() * scale),
                        (int) ((float) button.getHeight() * scale), true);

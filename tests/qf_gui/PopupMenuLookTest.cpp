@@ -3,9 +3,6 @@
 #include <qf_gui/include_qf_gui.h>
 
 #include <MessagePump.h>
-#include <TolerantXErrors.h>
-
-[[maybe_unused]] static auto* const xErrors = ::testing::AddGlobalTestEnvironment (new TolerantXErrors);
 
 namespace
 {
