@@ -129,6 +129,16 @@ QF_GALLERY_PAGE (menubar)
     states.bar.buttons[QfMainMenu::resetButton]->setToggleState (true, juce::dontSendNotification);
     out.save ("h40_undo_copy_pressed_redo_paste_disabled_reset_on", states.bar, 1.0f);
     out.save ("h40_undo_copy_pressed_redo_paste_disabled_reset_on", states.bar, 2.0f);
+
+    // The icons close up: the left end, the undo group and the USB end at 4x.
+    MenuBarSheet icons (40);
+    icons.bar.setSnapNo (8);
+    const auto undoX = icons.bar.buttons[QfMainMenu::undoButton]->getX();
+    const auto nextRight = icons.bar.nextArrow.getRight();
+    out.saveImage ("h40_icons_left@4x", icons.bar.createComponentSnapshot ({ 0, 0, 48, 40 }, true, 4.0f));
+    out.saveImage ("h40_icons_undo_to_next@4x",
+                   icons.bar.createComponentSnapshot ({ undoX, 0, nextRight - undoX, 40 }, true, 4.0f));
+    out.saveImage ("h40_icons_usb@4x", icons.bar.createComponentSnapshot ({ 985 - 56, 0, 56, 40 }, true, 4.0f));
 }
 
 QF_GALLERY_PAGE (popupmenu)
