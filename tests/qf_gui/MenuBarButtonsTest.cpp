@@ -4,18 +4,8 @@
 
 namespace
 {
-// Distinct colours, so a probe can tell which one was used.
-MainMenuColours testColours()
-{
-    MainMenuColours c;
-    c.backgroundTopColour = juce::Colour (0xff101010);
-    c.backgroundBottomColour = juce::Colour (0xff202020);
-    c.onColour = juce::Colour (0xffd63232);
-    c.normalColour = juce::Colour (0xffb3b6bd);
-    c.disabledColour = juce::Colour (0xff51565f);
-    c.blinkColour = juce::Colour (0xff0092ff);
-    return c;
-}
+// The defaults are distinct colours, so a probe can tell which one was used.
+MainMenuColours testColours() { return QfMainMenu::defaultColours(); }
 
 juce::Path square (float side = 10.0f)
 {
