@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "qf_embedded_fonts.h"
 #include "QfFontPolicyLookAndFeel.h"
@@ -16,8 +17,22 @@
 #include "QfLookAndFeel.h"
 #include "Qf_ComponentWithHint.h"
 #include "QfSlider.h"
+
 #include "FigmaShadow.h"
 #include "NeuMorphVariant.h"
 #include "QfNeuMorphComponent.h"
 #include "QfGradientMask.h"
 #include "qf_path_helpers.h"
+
+// Menu-bar kit, popup look, snapshots bar, formatted text and hint bar.
+#include "QfFormattedText.h"
+#include "PopupMenu_LAF.h"
+#include "QfSegmentDigits.h"
+#include "MenuBarIcons.h"
+#include "MenuBarButton.h"
+#include "MenuBarShapeButton.h"
+#include "MenuBarUsbButton.h"
+#include "MenuBarTextButton.h"
+#include "QfMainMenu.h"
+#include "QfSnapshots.h"
+#include "qf_hint_bar.h"
