@@ -4,3 +4,17 @@
 // Knows nothing of the product's registry ids: the product's pages bind its widgets to parameters.
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <qf_core/include_qf_core.h>
+#include <qf_meters/include_qf_meters.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "Struct_2D.h"
+#include "QfProxyComponent.h"
+#include "QfVBlankComponentAnimator.h"
+#include "QfAnimatorComposer.h"
+#include "QfSparkler.h"
