@@ -1,6 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
 #include <qf_gui/include_qf_gui.h>
 
 #include "MessagePump.h"
@@ -53,7 +52,8 @@ public:
     // One display frame for every attached source; a source that goes during the round is skipped.
     void step()
     {
-        const auto round = attached;
+        // Reuses its storage, so that stepping allocates nothing of its own.
+        round.assign (attached.begin(), attached.end());
         for (auto* source : round)
             if (std::find (attached.begin(), attached.end(), source) != attached.end())
                 source->onFrame();
@@ -84,6 +84,7 @@ public:
     }
 
     std::vector<Source*> attached;
+    std::vector<Source*> round = std::vector<Source*> (64);
     juce::uint32 now = 10000;
     int made = 0;
 };
@@ -103,7 +104,19 @@ struct MessageLog : juce::ActionListener
     juce::StringArray messages;
 };
 
-// A page with one child to animate, laid out like the analyser page and its eye tab.
+// Something of the eye tab's size and rough look to animate until the tab itself can be.
+struct EyeTabStandIn : juce::Component
+{
+    void paint (juce::Graphics& g) override
+    {
+        g.setColour (juce::Colour (0xff2a2f36));
+        g.fillRoundedRectangle (getLocalBounds().toFloat(), 12.0f);
+        g.setColour (juce::Colour (0xffe0a030));
+        g.fillEllipse (getLocalBounds().removeFromRight (getHeight()).reduced (14).toFloat());
+    }
+};
+
+// A page with one child to animate, laid out like the analyser page and its eye tab at scale 1.
 struct MotionStage
 {
     MotionStage()
@@ -114,20 +127,9 @@ struct MotionStage
         page.addAndMakeVisible (child);
     }
 
-    struct Tab : juce::Component
-    {
-        void paint (juce::Graphics& g) override
-        {
-            g.setColour (juce::Colour (0xff2a2f36));
-            g.fillRoundedRectangle (getLocalBounds().toFloat(), 12.0f);
-            g.setColour (juce::Colour (0xffe0a030));
-            g.fillEllipse (getLocalBounds().removeFromRight (getHeight()).reduced (14).toFloat());
-        }
-    };
-
     const juce::Rectangle<int> rest { -15, 392, 102, 80 };
     juce::Component page;
-    Tab child;
+    EyeTabStandIn child;
 };
 
 inline QfProxyComponent* findProxy (juce::Component& parent)
