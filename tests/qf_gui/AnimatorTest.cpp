@@ -6,10 +6,11 @@ using Rect = juce::Rectangle<int>;
 
 namespace
 {
-struct AnimatorTest : ::testing::Test
+// An animator on hand-stepped frames and time, with its messages recorded.
+struct AnimatorRig
 {
-    AnimatorTest() { animator.addActionListener (&log); }
-    ~AnimatorTest() override { animator.removeActionListener (&log); }
+    AnimatorRig() { animator.addActionListener (&log); }
+    ~AnimatorRig() { animator.removeActionListener (&log); }
 
     void moveChild (Rect to, int ms, double startSpeed = 1.0, double endSpeed = 1.0, std::function<void()> onStart = {},
                     std::function<void()> onEnd = {})
@@ -29,6 +30,10 @@ struct AnimatorTest : ::testing::Test
     MotionStage stage;
     Animator animator { frames.factory(), frames.clock() };
     MessageLog log;
+};
+
+struct AnimatorTest : ::testing::Test, AnimatorRig
+{
 };
 
 Rect expectedBounds (Rect from, Rect to, double d)
@@ -382,11 +387,8 @@ TEST (AnimatorLifetime, ComponentDeletedMidWayEndsWithAnUnnamedEnd)
     for (const bool useProxy : { false, true })
     {
         SCOPED_TRACE (useProxy ? "with a proxy" : "without a proxy");
-        ManualFrames frames;
-        MotionStage stage;
-        Animator animator (frames.factory(), frames.clock());
-        MessageLog log;
-        animator.addActionListener (&log);
+        AnimatorRig rig;
+        auto& [frames, stage, animator, log] = rig;
 
         auto doomed = std::make_unique<juce::Component> ("doomed");
         doomed->setBounds (0, 0, 40, 40);
@@ -419,7 +421,6 @@ TEST (AnimatorLifetime, ComponentDeletedMidWayEndsWithAnUnnamedEnd)
         EXPECT_EQ (log.delivered().joinIntoString ("|"), "AnimStart: doomed|AnimEnd: ");
         EXPECT_EQ (animator.getNumTasks(), 0);
         EXPECT_EQ (stage.page.getNumChildComponents(), 1) << "the proxy went with the task";
-        animator.removeActionListener (&log);
     }
 }
 
@@ -434,11 +435,8 @@ TEST (AnimatorLifetime, SequenceWhoseNextStepLostItsComponentEnds)
     for (const auto c : { Case { "the next step's component", false }, Case { "the playing step's component", true } })
     {
         SCOPED_TRACE (c.what);
-        ManualFrames frames;
-        MotionStage stage;
-        Animator animator (frames.factory(), frames.clock());
-        MessageLog log;
-        animator.addActionListener (&log);
+        AnimatorRig rig;
+        auto& [frames, stage, animator, log] = rig;
 
         auto first = std::make_unique<juce::Component> ("first");
         auto second = std::make_unique<juce::Component> ("second");
@@ -458,6 +456,5 @@ TEST (AnimatorLifetime, SequenceWhoseNextStepLostItsComponentEnds)
         EXPECT_EQ (log.delivered().joinIntoString ("|"), "AnimSequenceStart: Pair|AnimSequenceEnd: Pair");
         EXPECT_EQ (animator.getNumTasks(), 0);
         EXPECT_FALSE (animator.isTimerRunning());
-        animator.removeActionListener (&log);
     }
 }
