@@ -2,6 +2,8 @@
 
 #include <qf_gui/include_qf_gui.h>
 
+#include "PaintOnce.h"
+
 // One paint of 100 stars, as the clipper page repaints them at every display frame (target: under 1 ms at 1x).
 static void sparklerPaint (benchmark::State& state)
 {
@@ -22,14 +24,11 @@ static void sparklerPaint (benchmark::State& state)
         p.bounds = juce::Rectangle<float> (size, size).withCentre ({ 6.0f * (float) i, i % 2 == 0 ? 50.0f : 150.0f });
     }
 
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (600 * scale), juce::roundToInt (200 * scale), true);
+    PaintOnce paint (sparkler, scale);
 
     for (auto _ : state)
     {
-        image.clear (image.getBounds());
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        sparkler.paint (g);
+        paint();
         benchmark::ClobberMemory();
     }
 }

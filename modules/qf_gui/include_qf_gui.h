@@ -4,8 +4,8 @@
 // Knows nothing of the product's registry ids: the product's pages bind its widgets to parameters.
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <qf_core/include_qf_core.h>
-#include <qf_meters/include_qf_meters.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -13,6 +13,13 @@
 #include <random>
 #include <vector>
 
+#include "qf_embedded_fonts.h"
+#include "QfFontPolicyLookAndFeel.h"
+#include "QfFontPolicy.h"
+#include "MainMenuColours.h"
+#include "QfLookAndFeel.h"
+#include "Qf_ComponentWithHint.h"
+#include "QfSlider.h"
 #include "Struct_2D.h"
 #include "QfProxyComponent.h"
 #include "QfVBlankComponentAnimator.h"

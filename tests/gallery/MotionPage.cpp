@@ -21,10 +21,10 @@ QF_GALLERY_PAGE (motion_eye_tab)
     tab.setBounds (rest.withX (-rest.getWidth()));
     backdrop.addAndMakeVisible (tab);
 
-    QfAnimatorComposer composer (frames.factory(), frames.clock());
+    QfAnimatorComposer composer (frames.factory(), frames.animatorClock());
     composer.addAnimationSequence (showEyeSequence (tab, rest), 0);
     composer.startAnimationSequence (0);
-    const auto start = frames.now;
+    const auto start = frames.now();
 
     const auto saveBoth = [&] (const juce::String& name)
     {
@@ -39,8 +39,8 @@ QF_GALLERY_PAGE (motion_eye_tab)
 
     for (int tick = 0; tick < 5 && composer.getAnimator().getNumTasks() > 0; ++tick)
     {
-        frames.framesEvery (16.0, frames.now + 100);
-        composer.getAnimator().timerCallback();
+        frames.framesEvery (16.0, frames.now() + 100);
+        stepTimer (composer.getAnimator());
     }
     saveBoth ("end");
 }

@@ -19,15 +19,15 @@ struct ComposerTest : ::testing::Test
         auto& animator = composer.getAnimator();
         for (int tick = 0; tick < 20 && animator.getNumTasks() > 0; ++tick)
         {
-            frames.framesEvery (16.0, frames.now + 100);
-            animator.timerCallback();
+            frames.framesEvery (16.0, frames.now() + 100);
+            stepTimer (animator);
         }
         ASSERT_EQ (animator.getNumTasks(), 0);
     }
 
     ManualFrames frames;
     MotionStage stage;
-    QfAnimatorComposer composer { frames.factory(), frames.clock() };
+    QfAnimatorComposer composer { frames.factory(), frames.animatorClock() };
     bool eyeShown = false;
     int starts = 0;
 };
@@ -40,7 +40,7 @@ TEST_F (ComposerTest, AnalyserSequencesSlideTheEyeAndReportOnALaterTurn)
     pumpMessages();
     EXPECT_TRUE (eyeShown);
 
-    frames.framesEvery (16.0, frames.now + 112);
+    frames.framesEvery (16.0, frames.now() + 112);
     EXPECT_EQ (stage.child.getBounds(), stage.rest.withX (0)) << "out to the edge first";
     playToTheEnd();
     EXPECT_EQ (stage.child.getBounds(), stage.rest);
@@ -100,7 +100,7 @@ TEST_F (ComposerTest, OnlySequenceStartsAndEndsCallAnything)
 
 TEST_F (ComposerTest, ANameThatEndsAnotherTakesItsMessagesFromALowerId)
 {
-    QfAnimatorComposer suffixes { frames.factory(), frames.clock() };
+    QfAnimatorComposer suffixes { frames.factory(), frames.animatorClock() };
     juce::StringArray calls;
     suffixes.addAnimationSequence ({ {}, "Button" }, 3);
     suffixes.addAnimationSequence ({ {}, "ShowEyeButton" }, 5);
@@ -116,7 +116,7 @@ TEST (ComposerLifetime, DestroyedComposerGetsNoPostedMessage)
     ManualFrames frames;
     MotionStage stage;
     int starts = 0;
-    auto composer = std::make_unique<QfAnimatorComposer> (frames.factory(), frames.clock());
+    auto composer = std::make_unique<QfAnimatorComposer> (frames.factory(), frames.animatorClock());
     composer->addAnimationSequence (showEyeSequence (stage.child, stage.rest), 0);
     composer->setOnStartSequenceCallback (0, [&] { ++starts; });
     composer->startAnimationSequence (0);

@@ -22,13 +22,13 @@ struct AnimatorRig
     // One reaper tick, then what it and earlier calls have sent.
     juce::StringArray reap()
     {
-        animator.timerCallback();
+        stepTimer (animator);
         return log.delivered();
     }
 
     ManualFrames frames;
     MotionStage stage;
-    Animator animator { frames.factory(), frames.clock() };
+    Animator animator { frames.factory(), frames.animatorClock() };
     MessageLog log;
 };
 
@@ -80,7 +80,7 @@ TEST (AnimatorEasing, FollowsTheSpeedsAtBothEndsAndAlwaysArrives)
 TEST_F (AnimatorTest, UniformSpeedsCoverEqualDistancesInEqualTimes)
 {
     stage.child.setBounds (0, 100, 102, 80);
-    const auto start = frames.now;
+    const auto start = frames.now();
     moveChild ({ 400, 100, 102, 80 }, 400);
 
     for (const int x : { 100, 200, 300 })
@@ -102,7 +102,7 @@ TEST_F (AnimatorTest, PlaceDependsOnTheTimeOnlyWhateverTheFrameRate)
             SCOPED_TRACE (juce::String (fraction) + " of the time at " + juce::String (rate) + " Hz");
             animator.cancelAnimation (&stage.child);
             stage.child.setBounds (from);
-            const auto start = frames.now;
+            const auto start = frames.now();
             moveChild (to, 200, 0.0, 0.0);
 
             const auto checkpoint = start + (juce::uint32) (200 * fraction);
@@ -137,14 +137,14 @@ TEST_F (AnimatorTest, EndsAtTheFirstFrameAtOrAfterItsTime)
     {
         SCOPED_TRACE (c.what);
         stage.child.setBounds (stage.rest);
-        const auto start = frames.now;
+        const auto start = frames.now();
         moveChild (to, c.millisecondsToTake);
 
         for (const auto t : c.framesRunning)
         {
             frames.frameAt (start + t);
             EXPECT_NE (stage.child.getBounds(), to);
-            animator.timerCallback();
+            stepTimer (animator);
             EXPECT_EQ (animator.getNumTasks(), 1);
         }
 
@@ -160,7 +160,7 @@ TEST_F (AnimatorTest, EndsAtTheFirstFrameAtOrAfterItsTime)
 TEST_F (AnimatorTest, NothingToChangeEndsAtTheFirstFrame)
 {
     moveChild (stage.rest, 500);
-    frames.frameAt (frames.now + 1);
+    frames.frameAt (frames.now() + 1);
     EXPECT_EQ (reap().joinIntoString ("|"), "AnimStart: eye|AnimEnd: eye");
     EXPECT_EQ (stage.child.getBounds(), stage.rest);
 }
@@ -168,7 +168,7 @@ TEST_F (AnimatorTest, NothingToChangeEndsAtTheFirstFrame)
 TEST_F (AnimatorTest, FadeWithoutBoundsLeavesTheBoundsAlone)
 {
     stage.child.setVisible (false);
-    const auto start = frames.now;
+    const auto start = frames.now();
     animator.animateComponent (&stage.child, nullptr, 0.2f, 100, false, 1.0, 1.0, {}, {});
     EXPECT_TRUE (stage.child.isVisible()) << "a fade without callbacks shows the component";
 
@@ -181,7 +181,7 @@ TEST_F (AnimatorTest, FadeWithoutBoundsLeavesTheBoundsAlone)
 
 TEST_F (AnimatorTest, EndValuesAreAppliedOnceSoTheOwnersLayoutStands)
 {
-    const auto start = frames.now;
+    const auto start = frames.now();
     moveChild ({ 0, 392, 102, 80 }, 100);
     frames.frameAt (start + 100);
     EXPECT_EQ (stage.child.getX(), 0);
@@ -198,7 +198,7 @@ TEST_F (AnimatorTest, AnimatingAgainRestartsFromThePresentPlace)
 {
     int starts = 0, firstEnds = 0, secondEnds = 0;
     stage.child.setBounds (0, 0, 100, 100);
-    const auto start = frames.now;
+    const auto start = frames.now();
     moveChild ({ 200, 0, 100, 100 }, 200, 1.0, 1.0, [&] { ++starts; }, [&] { ++firstEnds; });
     frames.frameAt (start + 100);
     ASSERT_EQ (stage.child.getX(), 100);
@@ -217,7 +217,7 @@ TEST_F (AnimatorTest, AnimatingAgainRestartsFromThePresentPlace)
 
 TEST_F (AnimatorTest, ProxyFadeToZeroLeavesTheComponentShownAtAlphaZero)
 {
-    const auto start = frames.now;
+    const auto start = frames.now();
     animator.animateComponent (&stage.child, nullptr, 0.0f, 100, true, 1.0, 1.0, {}, {});
 
     ASSERT_EQ (stage.page.getNumChildComponents(), 2);
@@ -245,7 +245,7 @@ TEST_F (AnimatorTest, ProxyFadeToZeroLeavesTheComponentShownAtAlphaZero)
 
 TEST_F (AnimatorTest, ProxyMovesInThePlaceOfTheComponentAndHandsOverAtTheEnd)
 {
-    const auto start = frames.now;
+    const auto start = frames.now();
     const Rect to { 0, 392, 102, 80 };
     animator.animateComponent (&stage.child, &to, 1.0f, 100, true, 0.0, 0.0, {}, {});
     auto* proxy = dynamic_cast<QfProxyComponent*> (stage.page.getChildComponent (0));
@@ -269,13 +269,13 @@ TEST_F (AnimatorTest, TwoStepSequenceReportsOneStartAndOneEnd)
     animator.startAnimationSequence (sequence);
     EXPECT_EQ (log.delivered().joinIntoString ("|"), "AnimSequenceStart: ShowEyeButton");
 
-    frames.frameAt (frames.now + 100);
+    frames.frameAt (frames.now() + 100);
     EXPECT_EQ (stage.child.getBounds(), stage.rest.withX (0));
 
     // The second step starts at the next reaper tick, with nothing sent between the steps.
     EXPECT_EQ (reap().size(), 1);
     EXPECT_EQ (animator.getNumTasks(), 1);
-    const auto secondStart = frames.now;
+    const auto secondStart = frames.now();
     frames.frameAt (secondStart + 15);
     EXPECT_EQ (stage.page.getChildComponent (0)->getX(), -8);
     frames.frameAt (secondStart + 30);
@@ -300,7 +300,7 @@ TEST_F (AnimatorTest, StartingASequenceCancelsThePlayingOneFirst)
     animator.startAnimationSequence ({ { { &stage.child, stage.rest.withX (0), 1.0f, 100, false, 0.0, 0.0 },
                                          { &other, otherTo, 1.0f, 100, false, 0.0, 0.0 } },
                                        "First" });
-    frames.frameAt (frames.now + 20);
+    frames.frameAt (frames.now() + 20);
 
     animator.startAnimationSequence (closeEyeSequence (stage.child, stage.rest));
     EXPECT_EQ (otherEnds, 1);
@@ -315,7 +315,7 @@ TEST_F (AnimatorTest, CancelKeepsThePresentPlaceAndShowsTheComponent)
     const Rect to { 0, 392, 102, 80 };
     int ends = 0;
     animator.animateComponent (&stage.child, &to, 1.0f, 100, true, 1.0, 1.0, {}, [&] { ++ends; });
-    frames.frameAt (frames.now + 50);
+    frames.frameAt (frames.now() + 50);
 
     animator.cancelAnimation (&stage.child);
     animator.cancelAnimation (&stage.child);
@@ -334,11 +334,11 @@ TEST_F (AnimatorTest, ReaperStopsOnceNoTaskIsLeft)
     moveChild ({ 0, 0, 10, 10 }, 100);
     EXPECT_TRUE (animator.isTimerRunning());
 
-    animator.timerCallback();
+    stepTimer (animator);
     EXPECT_TRUE (animator.isTimerRunning()) << "the task still runs";
 
-    frames.frameAt (frames.now + 100);
-    animator.timerCallback();
+    frames.frameAt (frames.now() + 100);
+    stepTimer (animator);
     EXPECT_FALSE (animator.isTimerRunning());
     EXPECT_TRUE (frames.attached.empty());
 }
@@ -352,7 +352,7 @@ TEST (AnimatorLifetime, DestroyingTheAnimatorEndsEveryTaskAndDetachesItsFrames)
     stage.page.addAndMakeVisible (second);
     juce::StringArray ends;
 
-    auto animator = std::make_unique<Animator> (frames.factory(), frames.clock());
+    auto animator = std::make_unique<Animator> (frames.factory(), frames.animatorClock());
     const Rect to { 0, 0, 50, 50 };
     animator->animateComponent (&stage.child, &to, 1.0f, 100, true, 1.0, 1.0, {}, [&] { ends.add ("eye"); });
     animator->animateComponent (&second, &to, 1.0f, 100, false, 1.0, 1.0, {}, [&] { ends.add ("second"); });
@@ -368,16 +368,16 @@ TEST (AnimatorLifetime, DestroyingTheAnimatorEndsEveryTaskAndDetachesItsFrames)
 TEST (AnimatorLifetime, ComponentsDeletedBeforeTheAnimatorAreLeftAlone)
 {
     ManualFrames frames;
-    Animator animator (frames.factory(), frames.clock());
+    Animator animator (frames.factory(), frames.animatorClock());
     auto stage = std::make_unique<MotionStage>();
     const Rect to { 0, 0, 50, 50 };
     animator.animateComponent (&stage->child, &to, 0.5f, 100, true, 1.0, 1.0, {}, {});
-    frames.frameAt (frames.now + 10);
+    frames.frameAt (frames.now() + 10);
 
     stage.reset();
-    frames.frameAt (frames.now + 10);
-    frames.frameAt (frames.now + 200);
-    animator.timerCallback();
+    frames.frameAt (frames.now() + 10);
+    frames.frameAt (frames.now() + 200);
+    stepTimer (animator);
     EXPECT_EQ (animator.getNumTasks(), 0);
     EXPECT_TRUE (frames.attached.empty());
 }
@@ -394,7 +394,7 @@ TEST (AnimatorLifetime, ComponentDeletedMidWayEndsWithAnUnnamedEnd)
         doomed->setBounds (0, 0, 40, 40);
         stage.page.addAndMakeVisible (*doomed);
         const Rect to { 200, 0, 40, 40 };
-        const auto start = frames.now;
+        const auto start = frames.now();
         animator.animateComponent (doomed.get(), &to, 0.0f, 100, useProxy, 1.0, 1.0, {}, {});
         frames.frameAt (start + 20);
 
@@ -408,7 +408,7 @@ TEST (AnimatorLifetime, ComponentDeletedMidWayEndsWithAnUnnamedEnd)
             EXPECT_TRUE (frames.isAttachedTo (proxy));
             frames.frameAt (start + 60);
             EXPECT_EQ (proxy->getX(), 120);
-            animator.timerCallback();
+            stepTimer (animator);
             EXPECT_EQ (animator.getNumTasks(), 1);
             frames.frameAt (start + 100);
         }
@@ -417,7 +417,7 @@ TEST (AnimatorLifetime, ComponentDeletedMidWayEndsWithAnUnnamedEnd)
             EXPECT_TRUE (frames.attached.empty());
         }
 
-        animator.timerCallback();
+        stepTimer (animator);
         EXPECT_EQ (log.delivered().joinIntoString ("|"), "AnimStart: doomed|AnimEnd: ");
         EXPECT_EQ (animator.getNumTasks(), 0);
         EXPECT_EQ (stage.page.getNumChildComponents(), 1) << "the proxy went with the task";
@@ -451,10 +451,29 @@ TEST (AnimatorLifetime, SequenceWhoseNextStepLostItsComponentEnds)
             first.reset();
         second.reset();
 
-        frames.frameAt (frames.now + 60);
-        animator.timerCallback();
+        frames.frameAt (frames.now() + 60);
+        stepTimer (animator);
         EXPECT_EQ (log.delivered().joinIntoString ("|"), "AnimSequenceStart: Pair|AnimSequenceEnd: Pair");
         EXPECT_EQ (animator.getNumTasks(), 0);
         EXPECT_FALSE (animator.isTimerRunning());
+    }
+}
+
+TEST (AnimatorLifetime, DisplayFramesLetGoOfADeletedComponent)
+{
+    // The display's frame source holds on to its component: each task must let go before the component goes.
+    for (const bool useProxy : { false, true })
+    {
+        SCOPED_TRACE (useProxy ? "with a proxy" : "without a proxy");
+        ManualClock time;
+        Animator animator ({}, [&time] { return (juce::uint32) time.nowMs; });
+        auto stage = std::make_unique<MotionStage>();
+        const Rect to { 0, 0, 50, 50 };
+        animator.animateComponent (&stage->child, &to, 1.0f, 100, useProxy, 1.0, 1.0, {}, {});
+
+        stage.reset();
+        time.advance (200);
+        stepTimer (animator);
+        EXPECT_EQ (animator.getNumTasks(), useProxy ? 1 : 0) << "the proxy's own frames would still end its task";
     }
 }

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 #include "MotionRig.h"
-#include "ComponentRender.h"
 
 namespace
 {
 // A sparkler whose particles sit in a grid of cells (a star reaches out to the full width of its bounds), all of one colour, with a fixed seed.
 struct SparklerRig
 {
-    explicit SparklerRig (int active, float alpha = 1.0f, float size = 16.0f) : sparkler ([] { return 1234.5; })
+    explicit SparklerRig (int active, float alpha = 1.0f, float size = 16.0f) : sparkler (clock.function())
     {
         sparkler.setBounds (0, 0, 400, 400);
         sparkler.generator.seed (7);
@@ -22,25 +21,19 @@ struct SparklerRig
         }
     }
 
-    juce::Image render() { return qf_test::renderComponent (sparkler); }
+    juce::Image render() { return qf_test::render (sparkler).image; }
 
+    ManualClock clock { 1234.5 };
     QfSparkler sparkler;
 };
 
-bool anyPixelIn (const juce::Image& image, juce::Rectangle<int> area)
-{
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() != 0)
-                return true;
-    return false;
-}
-
 int cellsLit (const juce::Image& image)
 {
+    const qf_test::Rendering rendering { image };
+    const auto isInk = [] (juce::Colour c) { return c.getAlpha() != 0; };
     int lit = 0;
     for (int i = 0; i < 100; ++i)
-        lit += anyPixelIn (image, { 40 * (i % 10), 40 * (i / 10), 40, 40 }) ? 1 : 0;
+        lit += rendering.inkBounds ({ 40.0f * (float) (i % 10), 40.0f * (float) (i / 10), 40.0f, 40.0f }, isInk).isEmpty() ? 0 : 1;
     return lit;
 }
 

@@ -2,12 +2,15 @@
 
 #include <qf_gui/include_qf_gui.h>
 
+#include "ComponentRender.h"
+#include "ManualTime.h"
 #include "MessagePump.h"
 
 #include <algorithm>
 #include <vector>
 
-// Display frames and the millisecond counter on demand, for every frame source an animator makes.
+// Display frames and the millisecond counter on demand, for every frame source an animator makes (an animator
+// makes one per task, and lets it go with the task).
 class ManualFrames
 {
 public:
@@ -44,10 +47,12 @@ public:
         return [this] { ++made; return std::unique_ptr<QfFrameSource> (new Source (*this)); };
     }
 
-    QfVBlankComponentAnimator::Clock clock()
+    QfVBlankComponentAnimator::Clock animatorClock()
     {
-        return [this] { return now; };
+        return [this] { return now(); };
     }
+
+    juce::uint32 now() const { return (juce::uint32) time.nowMs; }
 
     // One display frame for every attached source; a source that goes during the round is skipped.
     void step()
@@ -61,14 +66,14 @@ public:
 
     void frameAt (juce::uint32 ms)
     {
-        now = ms;
+        time.nowMs = ms;
         step();
     }
 
     // Frames every periodMs from the present time up to and including untilMs.
     void framesEvery (double periodMs, juce::uint32 untilMs)
     {
-        const auto start = now;
+        const auto start = now();
         for (int i = 1;; ++i)
         {
             const auto t = start + (juce::uint32) std::llround (i * periodMs);
@@ -85,7 +90,7 @@ public:
 
     std::vector<Source*> attached;
     std::vector<Source*> round = std::vector<Source*> (64);
-    juce::uint32 now = 10000;
+    ManualClock time { 10000.0 };
     int made = 0;
 };
 
