@@ -25,3 +25,7 @@
 #include "QfMainMenu.cpp"
 #include "QfSnapshots.cpp"
 #include "qf_hint_bar.cpp"
+#include "QfProxyComponent.cpp"
+#include "QfVBlankComponentAnimator.cpp"
+#include "QfAnimatorComposer.cpp"
+#include "QfSparkler.cpp"

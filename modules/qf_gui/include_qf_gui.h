@@ -6,8 +6,12 @@
 #include <qf_core/include_qf_core.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <map>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "qf_embedded_fonts.h"
@@ -36,3 +40,8 @@
 #include "QfMainMenu.h"
 #include "QfSnapshots.h"
 #include "qf_hint_bar.h"
+#include "Struct_2D.h"
+#include "QfProxyComponent.h"
+#include "QfVBlankComponentAnimator.h"
+#include "QfAnimatorComposer.h"
+#include "QfSparkler.h"
