@@ -9,6 +9,14 @@
 #include <functional>
 #include <memory>
 
+#include "qf_embedded_fonts.h"
+#include "QfFontPolicyLookAndFeel.h"
+#include "QfFontPolicy.h"
+#include "MainMenuColours.h"
+#include "QfLookAndFeel.h"
+#include "Qf_ComponentWithHint.h"
+#include "QfSlider.h"
+
 #include "FigmaShadow.h"
 #include "NeuMorphVariant.h"
 #include "QfNeuMorphComponent.h"
