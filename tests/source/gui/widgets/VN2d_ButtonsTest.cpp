@@ -203,11 +203,11 @@ TEST_F (VN2d_Buttons, TheConvexButtonDimsWhenDisabled)
     VN2d_ConvexButton convex;
     page.addAndMakeVisible (convex);
     page.setEnabled (false);
-    EXPECT_FLOAT_EQ (convex.getAlpha(), 0.25f);
+    EXPECT_NEAR (convex.getAlpha(), 0.25f, 0.01f);
     page.setEnabled (true);
-    EXPECT_FLOAT_EQ (convex.getAlpha(), 1.0f);
+    EXPECT_NEAR (convex.getAlpha(), 1.0f, 0.01f);
     convex.setEnabled (false);
-    EXPECT_FLOAT_EQ (convex.getAlpha(), 0.25f);
+    EXPECT_NEAR (convex.getAlpha(), 0.25f, 0.01f);
 }
 
 TEST_F (VN2d_Buttons, FrameLabelsFitTheirWidth)

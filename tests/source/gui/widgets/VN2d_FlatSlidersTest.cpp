@@ -15,6 +15,7 @@ void typeInto (VN2d_FlatSlider& slider, const juce::String& text)
     ASSERT_NE (editor, nullptr);
     editor->setText (text, false);
     editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    pumpMessages (2); // the editor reports Return on a later turn
     ASSERT_EQ (slider.valueBox.getCurrentTextEditor(), nullptr);
 }
 

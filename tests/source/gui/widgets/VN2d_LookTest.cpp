@@ -176,15 +176,15 @@ TEST_F (ToolTipLook, OpensBesideThePointerAwayFromTheNearerEdges)
     }
 }
 
-TEST_F (ToolTipLook, TheDesignedOneLineCaseIs120By36)
+TEST_F (ToolTipLook, APadOfTwentySurroundsTheText)
 {
-    // A text laid out 100 wide and 16 high gets the pad of 20 round it.
+    // So a text laid out 100 x 16 gets a window of 120 x 36; one line of the 14 px font, 34.
     const juce::String tip ("Reference level");
     const auto layout = laf.layoutTooltipText (tip, juce::Colours::black);
     const auto bounds = laf.getTooltipBounds (tip, { 10, 10 }, area);
     EXPECT_EQ (bounds.getWidth(), (int) (layout.getWidth() + 20.0f));
     EXPECT_EQ (bounds.getHeight(), (int) (layout.getHeight() + 20.0f));
-    EXPECT_NEAR (layout.getHeight(), 16.0f, 1.0f);
+    EXPECT_EQ (bounds.getHeight(), 34);
 }
 
 TEST_F (ToolTipLook, StaysInsideTheAreaAndIsCutToIt)

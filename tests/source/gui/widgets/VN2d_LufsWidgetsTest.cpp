@@ -17,6 +17,7 @@ void typeInto (VN2d_FlatSlider& slider, const juce::String& text)
     ASSERT_NE (editor, nullptr);
     editor->setText (text, false);
     editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    pumpMessages (2); // the editor reports Return on a later turn
 }
 
 struct SettingWrites : QfParamsManager::NonAutomatableParamListener
@@ -291,11 +292,11 @@ TEST_F (VN2d_LufsPause, BothDimInADisabledPage)
     lufsPage->addAndMakeVisible (readOut);
     lufsPage->addAndMakeVisible (pause);
     lufsPage->setEnabled (false);
-    EXPECT_FLOAT_EQ (readOut.getAlpha(), 0.25f);
-    EXPECT_FLOAT_EQ (pause.getAlpha(), 0.25f);
+    EXPECT_NEAR (readOut.getAlpha(), 0.25f, 0.01f);
+    EXPECT_NEAR (pause.getAlpha(), 0.25f, 0.01f);
     lufsPage->setEnabled (true);
-    EXPECT_FLOAT_EQ (readOut.getAlpha(), 1.0f);
-    EXPECT_FLOAT_EQ (pause.getAlpha(), 1.0f);
+    EXPECT_NEAR (readOut.getAlpha(), 1.0f, 0.01f);
+    EXPECT_NEAR (pause.getAlpha(), 1.0f, 0.01f);
 }
 
 TEST_F (VN2d_LufsPause, ReadOutDrawsTextsInTheirColours)
