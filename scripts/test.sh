@@ -7,6 +7,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 bash "$root/scripts/install-deps.sh"
 
+# The typed-value tests also run under a decimal-comma locale.
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+locale -a | grep -ix 'de_DE\.utf-\?8' >/dev/null || $sudo_cmd localedef -i de_DE -f UTF-8 de_DE.UTF-8
+
 run_ctest() { # build-dir, extra ctest args...
     local dir="$1"; shift
     xvfb-run -a -s "-screen 0 2560x2048x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"

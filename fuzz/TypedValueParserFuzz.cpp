@@ -1,0 +1,64 @@
+#include "FuzzMain.h"
+#include <gui/pages/TypedValueParser.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+const char* const units[] = { "", "dB", "Hz", "ms", "%", "BPM" };
+
+struct Parsed
+{
+    bool accepted;
+    juce::String text;
+};
+
+Parsed parse (const juce::String& typed, const char* unit)
+{
+    auto text = typed;
+    const auto accepted = isFormattedToNumber (text, unit);
+
+    // A rejected text is handed back untouched; an accepted one is a plain finite number.
+    if (! accepted && text != typed)
+        __builtin_trap();
+
+    if (accepted && (! text.containsOnly ("0123456789+-.e") || ! std::isfinite (text.getDoubleValue())))
+        __builtin_trap();
+
+    return { accepted, text };
+}
+
+bool operator!= (const Parsed& a, const Parsed& b) { return a.accepted != b.accepted || (a.accepted && a.text != b.text); }
+} // namespace
+
+// The first byte picks the control's unit, the rest is what the user typed.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+
+    const auto* typedBytes = reinterpret_cast<const char*> (data + 1);
+    const auto typedSize = size - 1;
+
+    // A juce::String holds neither invalid UTF-8 nor a zero character.
+    if (std::memchr (typedBytes, 0, typedSize) != nullptr || ! juce::CharPointer_UTF8::isValidString (typedBytes, (int) typedSize))
+        return 0;
+
+    const auto typed = juce::String::fromUTF8 (typedBytes, (int) typedSize);
+    const auto* unit = units[data[0] % std::size (units)];
+    const auto parsed = parse (typed, unit);
+
+    // Without a unit word, spaces and decimal commas are only ever layout.
+    if (*unit == 0)
+    {
+        juce::String spaced;
+        for (auto c = typed.getCharPointer(); ! c.isEmpty(); ++c)
+            spaced << (spaced.isEmpty() ? "" : " ") << juce::String::charToString (*c);
+
+        if (parse (spaced, unit) != parsed || parse (typed.replaceCharacter ('.', ','), unit) != parsed)
+            __builtin_trap();
+    }
+
+    return 0;
+}
