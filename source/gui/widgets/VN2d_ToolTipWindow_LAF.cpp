@@ -13,9 +13,37 @@ juce::TextLayout VN2d_ToolTipWindow_LAF::layoutTooltipText (const juce::String& 
     attributed.setWordWrap (juce::AttributedString::byWord);
     attributed.append (text, juce::Font (14.0f * s), colour);
 
-    juce::TextLayout layout;
-    layout.createLayoutWithBalancedLineLengths (attributed, (float) juce::roundToInt (400.0f * s));
-    return layout;
+    // The framework's balancing keeps the most uneven of the widths it tries, so a tip of two lines could end
+    // in one short word. Narrow the width instead while the number of lines stays, for the most even last two.
+    const auto maxWidth = (float) juce::roundToInt (400.0f * s);
+    juce::TextLayout best;
+    best.createLayout (attributed, maxWidth);
+    const auto numLines = best.getNumLines();
+    if (numLines < 2)
+        return best;
+
+    const auto evenness = [] (const juce::TextLayout& layout)
+    {
+        const auto n = layout.getNumLines();
+        const auto a = layout.getLine (n - 1).getLineBoundsX().getLength();
+        const auto b = layout.getLine (n - 2).getLineBoundsX().getLength();
+        return juce::jmax (a, b) > 0.0f ? juce::jmin (a, b) / juce::jmax (a, b) : 1.0f;
+    };
+
+    auto bestEvenness = evenness (best);
+    for (auto width = maxWidth - 10.0f; width > maxWidth / 2.0f && bestEvenness < 0.9f; width -= 10.0f)
+    {
+        juce::TextLayout trial;
+        trial.createLayout (attributed, width);
+        if (trial.getNumLines() != numLines)
+            break;
+        if (const auto e = evenness (trial); e > bestEvenness)
+        {
+            best = trial;
+            bestEvenness = e;
+        }
+    }
+    return best;
 }
 
 juce::Rectangle<int> VN2d_ToolTipWindow_LAF::getTooltipBounds (const juce::String& tipText, juce::Point<int> mousePos,

@@ -200,13 +200,22 @@ TEST_F (ToolTipLook, StaysInsideTheAreaAndIsCutToIt)
 
 TEST_F (ToolTipLook, LongTextsWrapIntoBalancedLines)
 {
-    const juce::String tip ("Double-click to type a value; drag up or down to change it, Ctrl-click to reset it to its start");
-    const auto layout = laf.layoutTooltipText (tip, juce::Colours::black);
-    ASSERT_EQ (layout.getNumLines(), 2);
-    const auto first = layout.getLine (0).getLineBoundsX().getLength();
-    const auto second = layout.getLine (1).getLineBoundsX().getLength();
-    EXPECT_LE (layout.getWidth(), 400.0f);
-    EXPECT_NEAR (first, second, 0.25f * juce::jmax (first, second));
+    const juce::String tips[] = {
+        "Double-click to type a value; drag up or down to change it, Ctrl-click to reset it to its start",
+        "Reference level of the needle: the level that reads 0 on the scale. Drag or double-click to type.",
+    };
+    for (const float s : { 1.0f, 2.0f })
+        for (const auto& tip : tips)
+        {
+            SCOPED_TRACE (juce::String (s) + ": " + tip);
+            scale = s;
+            const auto layout = laf.layoutTooltipText (tip, juce::Colours::black);
+            ASSERT_EQ (layout.getNumLines(), 2);
+            const auto first = layout.getLine (0).getLineBoundsX().getLength();
+            const auto second = layout.getLine (1).getLineBoundsX().getLength();
+            EXPECT_LE (layout.getWidth(), 400.0f * s);
+            EXPECT_GE (juce::jmin (first, second), 0.85f * juce::jmax (first, second));
+        }
 }
 
 TEST_F (ToolTipLook, AtScaleTwoEverythingDoubles)
