@@ -172,3 +172,41 @@ TEST_F (VN2d_Labels, InkStaysInsideItsBox)
         }
     }
 }
+
+using VN2d_ZeroSize = WidgetFixture;
+
+TEST_F (VN2d_ZeroSize, EveryWidgetLaysOutAndPaintsNothing)
+{
+    VN2d_BackButton back;
+    VN2d_ConvexButton convex;
+    VN2d_EyeButton eye;
+    VN2d_RtaEyeButton2 rta;
+    VN2d_FlatButton flat;
+    VN2d_MeterTypeButton meterType;
+    VN2d_SettingsButton gear;
+    VN2d_LufsPauseButton pause;
+    VN2d_LufsPropertyButton propertyButton (registry);
+    VN2d_FlatSlider slider ("ref");
+    VN2d_WidgetFlatSlider gain;
+    VN2d_LufsPropertySlider propertySlider (registry);
+    VN2d_SettingsSwitch toggle (3);
+    VN2d_LufsComponent readOut ("RANGE");
+
+    const std::vector<juce::Component*> widgets { &back, &convex, &eye, &rta, &flat, &meterType, &gear, &pause,
+                                                  &propertyButton, &slider, &gain, &propertySlider, &toggle, &readOut };
+    for (auto* widget : widgets)
+    {
+        SCOPED_TRACE (typeid (*widget).name());
+        widget->setBounds (0, 0, 10, 10);
+        widget->setBounds (0, 0, 0, 0);
+        widget->setName ("LABEL");
+        juce::Image image (juce::Image::ARGB, 4, 4, true);
+        juce::Graphics g (image);
+        // Clipped to the widget, as a window paints it: its drawing code still runs with zero sizes.
+        g.reduceClipRegion (widget->getLocalBounds());
+        widget->paintEntireComponent (g, true);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << "," << y;
+    }
+}
