@@ -72,6 +72,7 @@ void VN2d_WidgetFlatSlider::resized()
 
 void VN2d_WidgetFlatSlider::enablementChanged()
 {
+    VN2d_FlatSlider::enablementChanged();
     refreshText();
 }
 
