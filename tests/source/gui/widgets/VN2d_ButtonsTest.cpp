@@ -165,6 +165,26 @@ TEST_F (VN2d_Buttons, LitStateFollowsEachButtonsRule)
     }
 }
 
+TEST_F (VN2d_Buttons, IconsAndLabelsAreWhite)
+{
+    VN2d_EyeButton eye;
+    eye.setBounds (0, 0, 80, 40);
+    EXPECT_EQ (qf_test::renderComponent (eye).getPixelAt (40, 20), VN2d::Colours::white) << "the pupil";
+
+    VN2d_SettingsButton gear;
+    gear.setBounds (0, 0, 80, 80);
+    // The gear is 52 across here: a hole of radius 13 inside teeth that start at about 17.
+    EXPECT_EQ (qf_test::renderComponent (gear).getPixelAt (40, 40 - 15), VN2d::Colours::white)
+        << "the gear's ring, between the hole and the teeth";
+
+    VN2d_BackButton back;
+    back.setBounds (0, 0, 60, 40);
+    const auto image = qf_test::renderComponent (back);
+    const auto ink = inkBounds (image, image.getBounds(), 0xf0);
+    EXPECT_TRUE (back.arrow.getBounds().expanded (2.0f).contains (ink.toFloat())) << "only the arrow is white";
+    EXPECT_GT (ink.getWidth(), 20);
+}
+
 TEST_F (VN2d_Buttons, TheRtaEyeReportsAfterItsToggleFlipped)
 {
     VN2d_RtaEyeButton2 rta;

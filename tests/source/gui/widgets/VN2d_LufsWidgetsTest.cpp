@@ -135,6 +135,24 @@ TEST_F (VN2d_LufsProperty, TruePeakDragsStayInRange)
     EXPECT_EQ (slider.valueBox.getText(), "-8.0");
 }
 
+TEST_F (VN2d_LufsProperty, AWheelNotchWritesTheSelectedSettingOnce)
+{
+    select (3);
+    SettingWrites others;
+    registry.addNonAutomatableParamListener (&others, windowMeterLufsShortMax, QfParamsManager::noInitialCallback);
+
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = -0.25f;
+    slider.mouseWheelMove (mouseEvent (slider, centreOf (slider), {}), wheel);
+
+    ASSERT_EQ (others.writes.size(), 1u);
+    EXPECT_LT (others.writes[0].second, -12.0);
+    EXPECT_GE (others.writes[0].second, -36.0);
+    EXPECT_DOUBLE_EQ ((double) na (windowMeterLufsShortMax), slider.getValue());
+    EXPECT_EQ (slider.valueBox.getText(), juce::String (slider.getValue(), 1));
+    registry.removeNonAutomatableParamListener (&others, windowMeterLufsShortMax);
+}
+
 TEST_F (VN2d_LufsProperty, OtherSettingsChangedElsewhereShowOnlyWhenSelected)
 {
     select (1);
