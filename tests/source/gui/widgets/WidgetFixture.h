@@ -1,8 +1,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <source/gui/editor/GuiFixture.h>
 #include <ComponentRender.h>
+#include <LinkForTests.h>
+#include <MessagePump.h>
+
+#include <core/PluginInstance.h>
 
 #include <gui/meterswindow/VN2_LufsMeter.h>
 #include <gui/meterswindow/VN2_MetersWindowComponent.h>
