@@ -150,11 +150,10 @@ TEST_F (VN2d_Buttons, LitStateFollowsEachButtonsRule)
         row.button.setVisible (true);
         EXPECT_FALSE (drawnLit (row.button));
 
-        const auto at = centreOf (row.button);
-        auto& component = static_cast<juce::Component&> (row.button);
-        component.mouseDown (mouseEvent (row.button, at, juce::ModifierKeys::leftButtonModifier, at));
+        MouseDriver mouse (row.button);
+        mouse.press (mouse.centre());
         EXPECT_EQ (drawnLit (row.button), row.litWhenPressed) << "pressed";
-        component.mouseUp (mouseEvent (row.button, at, {}, at));
+        mouse.release (mouse.centre());
 
         const auto on = row.button.getToggleState();
         EXPECT_EQ (on, &row.button == &rta.eye) << "only the RTA eye toggles on a click";

@@ -21,9 +21,8 @@ void typeInto (VN2d_FlatSlider& slider, const juce::String& text)
 
 void doubleClick (VN2d_FlatSlider& slider)
 {
-    const auto at = centreOf (slider.valueBox);
-    const auto e = mouseEvent (slider.valueBox, at, juce::ModifierKeys::leftButtonModifier, at, 2);
-    static_cast<juce::Component&> (slider.valueBox).mouseDoubleClick (e);
+    MouseDriver mouse (slider.valueBox);
+    mouse.doubleClick (mouse.centre());
 }
 
 // Writes the gain as the side widget does: one host gesture per user action.
@@ -175,7 +174,7 @@ TEST_F (VN2d_WidgetFlatSliderTest, APressResetsTheReadingAndNothingElseReacts)
         slider.setLevelReading (-10.0f);
         slider.setCrestReading (7.0f);
 
-        slider.mouseEnter (mouseEvent (slider, centreOf (slider), {}));
+        MouseDriver (slider).enter (centreOf (slider));
         EXPECT_EQ ((int) na (ParamData::automatableParamId), -1) << "no hover hint";
         dragBy (slider, -200.0f);
         EXPECT_EQ (slider.valueBox.getText(), row.afterClick);

@@ -44,8 +44,9 @@ protected:
 
     void hover (juce::Component& c)
     {
-        c.mouseEnter (mouseEvent (c, centreOf (c), {}));
-        c.mouseExit (mouseEvent (c, { -5.0f, -5.0f }, {}));
+        MouseDriver mouse (c);
+        mouse.enter (mouse.centre());
+        mouse.exit ({ -5.0f, -5.0f });
     }
 
     HintLog log;

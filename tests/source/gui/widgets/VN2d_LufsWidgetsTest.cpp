@@ -141,9 +141,7 @@ TEST_F (VN2d_LufsProperty, AWheelNotchWritesTheSelectedSettingOnce)
     SettingWrites others;
     registry.addNonAutomatableParamListener (&others, windowMeterLufsShortMax, QfParamsManager::noInitialCallback);
 
-    juce::MouseWheelDetails wheel {};
-    wheel.deltaY = -0.25f;
-    slider.mouseWheelMove (mouseEvent (slider, centreOf (slider), {}), wheel);
+    MouseDriver (slider).wheel (centreOf (slider), -0.25f);
 
     ASSERT_EQ (others.writes.size(), 1u);
     EXPECT_LT (others.writes[0].second, -12.0);
@@ -267,9 +265,10 @@ TEST_F (VN2d_LufsPause, BlinksOnItsTimerWhateverTheMouseDoes)
     }
     EXPECT_EQ (phases, (std::vector<bool> { false, true, false, true }));
 
-    pause.mouseEnter (mouseEvent (pause, centreOf (pause), {}));
+    MouseDriver mouse (pause);
+    mouse.enter (mouse.centre());
     EXPECT_TRUE (lit());
-    static_cast<juce::Component&> (pause).mouseDown (mouseEvent (pause, centreOf (pause), juce::ModifierKeys::leftButtonModifier, centreOf (pause)));
+    mouse.press (mouse.centre());
     EXPECT_TRUE (lit());
     pause.timerCallback();
     EXPECT_FALSE (lit()) << "pressed but in the dark phase";
@@ -291,8 +290,10 @@ TEST_F (VN2d_LufsPause, ReadOutAreasAndClicks)
 
     int clicks = 0;
     readOut.onClick = [&] { ++clicks; };
-    for (const int mods : { (int) juce::ModifierKeys::leftButtonModifier, juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::shiftModifier })
-        readOut.mouseDown (mouseEvent (readOut, { 3.0f, 190.0f }, juce::ModifierKeys (mods)));
+    MouseDriver mouse (readOut);
+    mouse.click ({ 3.0f, 190.0f });
+    mouse.hold (juce::ModifierKeys::shiftModifier);
+    mouse.click ({ 3.0f, 190.0f }, true);
     EXPECT_EQ (clicks, 2);
 
     // At twice the size through the loudness page.

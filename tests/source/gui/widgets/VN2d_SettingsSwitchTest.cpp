@@ -43,16 +43,12 @@ void run (VN2d_SettingsSwitch& s, const Step& step)
     {
         case Step::clickSegment:
         {
-            const auto at = inSegment (s, step.arg);
-            s.mouseDown (mouseEvent (s, at, juce::ModifierKeys::leftButtonModifier, at));
-            s.mouseUp (mouseEvent (s, at, {}, at));
+            MouseDriver (s).click (inSegment (s, step.arg));
             break;
         }
         case Step::clickMargin:
         {
-            const juce::Point<float> at (1.0f, 1.0f);
-            s.mouseDown (mouseEvent (s, at, juce::ModifierKeys::leftButtonModifier, at));
-            s.mouseUp (mouseEvent (s, at, {}, at));
+            MouseDriver (s).click ({ 1.0f, 1.0f });
             break;
         }
         case Step::setValue: s.setValue (step.arg); break;
@@ -126,11 +122,11 @@ TEST (VN2d_SettingsSwitch, ThePressedLabelDarkensUntilTheMouseLeaves)
         return best;
     };
 
-    const auto at = inSegment (s, 1);
-    s.mouseDown (mouseEvent (s, at, juce::ModifierKeys::leftButtonModifier, at));
+    MouseDriver mouse (s);
+    mouse.press (inSegment (s, 1));
     EXPECT_EQ (s.getPressedSegment(), 1);
     const auto pressed = brightest();
-    s.mouseExit (mouseEvent (s, { 500.0f, 15.0f }, juce::ModifierKeys::leftButtonModifier, at));
+    mouse.exit ({ 500.0f, 15.0f });
     EXPECT_EQ (s.getPressedSegment(), -1);
     EXPECT_LT (pressed, brightest()) << "darkened while held, restored on exit";
     EXPECT_EQ (s.getValue(), 1) << "the selection made on the press stays";

@@ -4,6 +4,7 @@
 #include <ComponentRender.h>
 #include <LinkForTests.h>
 #include <MessagePump.h>
+#include <MouseDriver.h>
 
 #include <core/PluginInstance.h>
 
@@ -41,35 +42,24 @@ protected:
 
 namespace widget_test
 {
-// Hand-built mouse events on the desktop's main mouse source; times rise so that wheel events count.
-inline juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
-                                    juce::Point<float> downAt = {}, int clicks = 1, bool dragged = false)
-{
-    static juce::int64 ms = 1000000;
-    ms += 50;
-    const juce::Time when (ms);
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &c, &c, when, downAt, when, clicks, dragged);
-}
-
 inline juce::Point<float> centreOf (const juce::Component& c) { return c.getLocalBounds().getCentre().toFloat(); }
 
-// Press and release in the middle: a visible, enabled button clicks.
-inline void clickOn (juce::Component& c, juce::ModifierKeys mods = {})
+// Press and release in the middle, with keys held: a visible, enabled button clicks.
+inline void clickOn (juce::Component& c, juce::ModifierKeys keys = {})
 {
-    const auto at = centreOf (c);
-    c.mouseDown (mouseEvent (c, at, mods.withFlags (juce::ModifierKeys::leftButtonModifier), at));
-    c.mouseUp (mouseEvent (c, at, mods, at));
+    MouseDriver mouse (c);
+    mouse.hold (keys);
+    mouse.click (mouse.centre());
 }
 
-// A vertical drag by dy pixels (negative is up) from the middle, as press, one move, release.
-inline void dragBy (juce::Component& c, float dy, juce::ModifierKeys mods = {})
+// A vertical drag by dy pixels (negative is up) from the middle: press, one move, release.
+inline void dragBy (juce::Component& c, float dy)
 {
-    const auto at = centreOf (c);
-    const auto buttons = mods.withFlags (juce::ModifierKeys::leftButtonModifier);
-    c.mouseDown (mouseEvent (c, at, buttons, at));
-    c.mouseDrag (mouseEvent (c, at.translated (0.0f, dy), buttons, at, 1, true));
-    c.mouseUp (mouseEvent (c, at.translated (0.0f, dy), mods, at, 1, true));
+    MouseDriver mouse (c);
+    const auto at = mouse.centre();
+    mouse.press (at);
+    mouse.drag (at.translated (0.0f, dy));
+    mouse.release (at.translated (0.0f, dy));
 }
 
 inline juce::Colour pixel (const juce::Image& image, float x, float y) { return image.getPixelAt ((int) x, (int) y); }
