@@ -1,1 +1,9 @@
 #include "include_qf_gui.h"
+
+#include <FontBinaryData.h>
+
+#include "qf_embedded_fonts.cpp"
+#include "QfFontPolicyLookAndFeel.cpp"
+#include "QfFontPolicy.cpp"
+#include "QfLookAndFeel.cpp"
+#include "QfSlider.cpp"

@@ -4,3 +4,14 @@
 // Knows nothing of the product's registry ids: the product's pages bind its widgets to parameters.
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <qf_core/include_qf_core.h>
+
+#include <array>
+#include <functional>
+
+#include "qf_embedded_fonts.h"
+#include "QfFontPolicyLookAndFeel.h"
+#include "QfFontPolicy.h"
+#include "MainMenuColours.h"
+#include "QfLookAndFeel.h"
+#include "Qf_ComponentWithHint.h"
+#include "QfSlider.h"
