@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "qf_embedded_fonts.h"
 #include "QfFontPolicyLookAndFeel.h"
@@ -15,3 +16,8 @@
 #include "QfLookAndFeel.h"
 #include "Qf_ComponentWithHint.h"
 #include "QfSlider.h"
+#include "FigmaShadow.h"
+#include "NeuMorphVariant.h"
+#include "QfNeuMorphComponent.h"
+#include "QfGradientMask.h"
+#include "qf_path_helpers.h"
