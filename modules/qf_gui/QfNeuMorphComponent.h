@@ -209,4 +209,10 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QfNeuMorphComponent)
 };
 
+// The plain instance is the clipper page's round scope; the hinted ones are the raised panel, the canvas
+// button, the pill buttons and the HUD buttons.
 extern template class QfNeuMorphComponent<juce::Component, NeuMorphVariant::outer>;
+extern template class QfNeuMorphComponent<Qf_ComponentWithHint<juce::Component>, NeuMorphVariant::outer>;
+extern template class QfNeuMorphComponent<Qf_ComponentWithHint<juce::Button>, NeuMorphVariant::both>;
+extern template class QfNeuMorphComponent<Qf_ComponentWithHint<juce::Button>, NeuMorphVariant::inner>;
+extern template class QfNeuMorphComponent<Qf_ComponentWithHint<juce::Button>, NeuMorphVariant::outer>;

@@ -2,77 +2,135 @@
 
 namespace
 {
-// One line of n bytes, step bytes apart, blurred in place. Each output is written after every read that
-// needs its old value: the source index runs r + 1 ahead, and stops at the last pixel only in the final
-// iterations, whose reads no longer matter.
-void blurLine (std::uint8_t* line, int n, int step, int r, std::uint8_t* ring)
+// K lines of n pixels blurred side by side: line k starts lineOffset * k bytes after the first, its pixels
+// step bytes apart. The lanes share the ring positions, so their running sums form K independent chains the
+// processor overlaps, and K neighbouring columns read neighbouring bytes.
+//
+// Each output is written after every read that needs its old value: the source index runs r + 1 ahead and
+// stops at the last pixel only in the final iterations, whose reads no longer matter.
+//
+// The sums and their products with mul stay below 2^32 (checked with the tables), so 32 bits are exact.
+template <int K, bool adjacentLanes>
+void blurLines (std::uint8_t* first, ptrdiff_t lineOffset, int n, ptrdiff_t step, int r)
 {
+    if constexpr (adjacentLanes)
+        lineOffset = 1; // known here, so the lanes' bytes load and store together
+
     const int div = 2 * r + 1;
-    const std::uint64_t mul = stackblur_mul[(size_t) r];
+    const std::uint32_t mul = stackblur_mul[(size_t) r];
     const int shr = stackblur_shr[(size_t) r];
     const int last = n - 1;
-    auto pixel = [line, step] (int i) { return line[(ptrdiff_t) i * step]; };
-
-    const std::uint64_t first = pixel (0);
-    std::uint64_t sum = first * std::uint64_t ((r + 1) * (r + 2) / 2);
-    std::uint64_t sumOut = first * std::uint64_t (r + 1);
-    std::uint64_t sumIn = 0;
-
-    std::memset (ring, (int) first, (size_t) r + 1);
-
-    // Taps past the end of the line all read the last pixel: one memset and a closed form for them.
     const int inside = std::min (r, last);
-    for (int i = 1; i <= inside; ++i)
+
+    std::uint8_t ring[(size_t) ((2 * qf_stack_blur::maxRadius + 1) * K)]; // entry i of lane k at i * K + k
+    std::uint32_t sum[(size_t) K], sumIn[(size_t) K], sumOut[(size_t) K];
+
+    auto pixel = [first, lineOffset, step] (int k, int i) -> std::uint8_t&
+    { return first[(ptrdiff_t) k * lineOffset + (ptrdiff_t) i * step]; };
+
+    // The ring's rows hold one byte per lane; every loop below runs over the lanes innermost.
+    auto loadRow = [&pixel] (std::uint8_t* row, int i)
     {
-        const std::uint8_t p = pixel (i);
-        ring[r + i] = p;
-        sum += std::uint64_t (p) * std::uint64_t (r + 1 - i);
-        sumIn += p;
+        for (int k = 0; k < K; ++k)
+            row[k] = pixel (k, i);
+    };
+
+    loadRow (ring, 0);
+    for (int k = 0; k < K; ++k)
+    {
+        sum[k] = ring[k] * std::uint32_t ((r + 1) * (r + 2) / 2);
+        sumOut[k] = ring[k] * std::uint32_t (r + 1);
+        sumIn[k] = 0;
     }
 
+    for (int i = 1; i <= r; ++i)
+        std::memcpy (ring + i * K, ring, (size_t) K);
+
+    for (int i = 1; i <= inside; ++i)
+    {
+        std::uint8_t* const row = ring + (r + i) * K;
+        loadRow (row, i);
+        const auto weight = std::uint32_t (r + 1 - i);
+        for (int k = 0; k < K; ++k)
+        {
+            sum[k] += row[k] * weight;
+            sumIn[k] += row[k];
+        }
+    }
+
+    // Taps past the end of the line all read the last pixel: weights r - inside down to 1.
     if (inside < r)
     {
-        const std::uint8_t p = pixel (last);
-        const auto count = std::uint64_t (r - inside);
-        std::memset (ring + r + inside + 1, p, (size_t) count);
-        // weights r + 1 - i for i = inside + 1 .. r: count terms from (r - inside) down to 1
-        sum += std::uint64_t (p) * count * (count + 1) / 2;
-        sumIn += std::uint64_t (p) * count;
+        std::uint8_t* const lastRow = ring + (r + inside + 1) * K;
+        loadRow (lastRow, last);
+        const auto count = std::uint32_t (r - inside);
+        for (int k = 0; k < K; ++k)
+        {
+            sum[k] += lastRow[k] * (count * (count + 1) / 2);
+            sumIn[k] += lastRow[k] * count;
+        }
+
+        for (int i = inside + 2; i <= r; ++i)
+            std::memcpy (ring + (r + i) * K, lastRow, (size_t) K);
     }
 
     int sp = r;
-    int xp = std::min (r, last);
-    std::uint8_t* src = line + (ptrdiff_t) xp * step;
-    std::uint8_t* dst = line;
+    int xp = inside;
 
     for (int x = 0; x < n; ++x)
     {
-        *dst = std::uint8_t ((sum * mul) >> shr);
-        dst += step;
-        sum -= sumOut;
-
         int start = sp + div - r;
         if (start >= div)
             start -= div;
 
-        sumOut -= ring[start];
-
         if (xp < last)
-        {
             ++xp;
-            src += step;
+
+        int next = sp + 1;
+        if (next >= div)
+            next = 0;
+
+        std::uint8_t* const outgoing = ring + start * K;
+        const std::uint8_t* const entering = ring + next * K;
+        const std::uint8_t* const src = &pixel (0, xp);
+        std::uint8_t* const dst = &pixel (0, x);
+
+        // Everything is read before anything is written, lane by lane in plain loops the compiler can turn
+        // into vector code. (Only the last output shares its pixel with the source, and the value read
+        // there is never used.)
+        std::uint8_t incoming[(size_t) K], leaving[(size_t) K], entered[(size_t) K];
+        for (int k = 0; k < K; ++k)
+            incoming[k] = src[k * lineOffset];
+        for (int k = 0; k < K; ++k)
+        {
+            leaving[k] = outgoing[k];
+            entered[k] = entering[k];
+        }
+        for (int k = 0; k < K; ++k)
+            outgoing[k] = incoming[k];
+
+        for (int k = 0; k < K; ++k)
+        {
+            dst[k * lineOffset] = std::uint8_t ((sum[k] * mul) >> shr);
+            sum[k] = sum[k] - sumOut[k] + sumIn[k] + incoming[k];
+            sumOut[k] = sumOut[k] - leaving[k] + entered[k];
+            sumIn[k] = sumIn[k] + incoming[k] - entered[k];
         }
 
-        ring[start] = *src;
-        sumIn += *src;
-        sum += sumIn;
-
-        if (++sp >= div)
-            sp = 0;
-
-        sumOut += ring[sp];
-        sumIn -= ring[sp];
+        sp = next;
     }
+}
+
+// Runs the lines in groups of K and the few left over one by one.
+template <int K, bool adjacentLanes>
+void blurAllLines (std::uint8_t* first, int lines, ptrdiff_t lineOffset, int n, ptrdiff_t step, int r)
+{
+    int line = 0;
+    for (; line + K <= lines; line += K)
+        blurLines<K, adjacentLanes> (first + line * lineOffset, lineOffset, n, step, r);
+
+    for (; line < lines; ++line)
+        blurLines<1, false> (first + line * lineOffset, lineOffset, n, step, r);
 }
 } // namespace
 
@@ -82,15 +140,9 @@ void applyStackBlur (juce::Image& image, unsigned int radius)
         return;
 
     const int r = (int) juce::jlimit (2u, (unsigned int) qf_stack_blur::maxRadius, radius);
-    std::uint8_t ring[2 * qf_stack_blur::maxRadius + 1];
-
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
-    const int width = data.width;
-    const int height = data.height;
 
-    for (int y = 0; y < height; ++y)
-        blurLine (data.getLinePointer (y), width, data.pixelStride, r, ring);
-
-    for (int x = 0; x < width; ++x)
-        blurLine (data.getPixelPointer (x, 0), height, data.lineStride, r, ring);
+    jassert (data.pixelStride == 1);
+    blurAllLines<4, false> (data.data, data.height, data.lineStride, data.width, 1, r);
+    blurAllLines<16, true> (data.data, data.width, 1, data.height, data.lineStride, r);
 }

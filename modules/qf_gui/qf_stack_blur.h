@@ -37,6 +37,17 @@ constexpr std::array<T, maxRadius + 1> makeTable()
         table[(size_t) r] = entry (r);
     return table;
 }
+
+// The largest sum (255 at full weight) times mul stays below 2^32 for every radius, so 32-bit arithmetic
+// is exact: 255 (r + 1)^2 mul[r] < 255 (2^shr + (r + 1)^2) < 2^(shr + 8), and shr never exceeds 24.
+constexpr bool productsFitIn32Bits()
+{
+    for (int r = 0; r <= maxRadius; ++r)
+        if (255u * std::uint64_t (r + 1) * std::uint64_t (r + 1) * mulFor (r) >= (std::uint64_t (1) << 32))
+            return false;
+    return true;
+}
+static_assert (productsFitIn32Bits());
 } // namespace qf_stack_blur
 
 inline constexpr auto stackblur_mul = qf_stack_blur::makeTable<std::uint16_t, qf_stack_blur::mulFor>();
