@@ -188,11 +188,23 @@ void VN2_Button_hud::paintButton (juce::Graphics& g, bool, bool)
         g.drawImageTransformed (image, juce::AffineTransform::scale (0.5f));
 }
 
-void VN2_Button_hud::enablementChanged()
+void VN2_Button_hud::applyEnablementAlpha()
 {
     const auto alpha = isEnabled() ? 1.0f : 0.25f;
     outerNeu->setAlpha (alpha);
     setAlpha (alpha);
+}
+
+void VN2_Button_hud::enablementChanged()
+{
+    applyEnablementAlpha();
     QfNeuMorphComponent::enablementChanged();
     repaint();
+}
+
+void VN2_Button_hud::parentHierarchyChanged()
+{
+    QfNeuMorphComponent::parentHierarchyChanged();
+    // The framework reports no enablement change when the button joins a panel that is already disabled.
+    applyEnablementAlpha();
 }

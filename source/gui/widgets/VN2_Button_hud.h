@@ -23,6 +23,7 @@ public:
     ~VN2_Button_hud() override;
 
     void enablementChanged() override;
+    void parentHierarchyChanged() override;
     void resized() override;
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
     juce::Path getComponentShape() const override;
@@ -50,5 +51,7 @@ public:
     int snapshotCount = 0;
 
 private:
+    void applyEnablementAlpha();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VN2_Button_hud)
 };

@@ -106,6 +106,13 @@ void VN2_Slider_big::enablementChanged()
     juce::Slider::enablementChanged();
 }
 
+void VN2_Slider_big::parentHierarchyChanged()
+{
+    QfSlider::parentHierarchyChanged();
+    // The framework reports no enablement change when the slider joins a panel that is already disabled.
+    enablementChanged();
+}
+
 void VN2_Slider_big::timerCallback()
 {
     prepareSliderImage();

@@ -40,6 +40,7 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void enablementChanged() override;
+    void parentHierarchyChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;

@@ -21,6 +21,13 @@ void VN2_SubButton::paintButton (juce::Graphics& g, bool, bool)
     g.drawFittedText (getName(), getLocalBounds(), juce::Justification::centredLeft, 1);
 }
 
+void VN2_SubButton::parentHierarchyChanged()
+{
+    Qf_ComponentWithHint<juce::Button>::parentHierarchyChanged();
+    // The framework reports no enablement change when the button joins a panel that is already disabled.
+    setAlpha (isEnabled() ? 1.0f : 0.25f);
+}
+
 void VN2_SubButton::enablementChanged()
 {
     setAlpha (isEnabled() ? 1.0f : 0.25f);

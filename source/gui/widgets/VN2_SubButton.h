@@ -10,6 +10,7 @@ public:
     explicit VN2_SubButton (const juce::String& name);
 
     void enablementChanged() override;
+    void parentHierarchyChanged() override;
     void resized() override;
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
 

@@ -3,6 +3,8 @@
 #include <EditorFixture.h>
 #include <gui/look/Palettes.h>
 #include <gui/widgets/VN2_ResizableCorner.h>
+#include <gui/widgets/VN2_Button_hud.h>
+#include <gui/widgets/VN2_Slider_big.h>
 #include <gui/widgets/VN2_SubButton.h>
 
 using namespace control_probes;
@@ -154,4 +156,28 @@ TEST (ResizableCorner, OutsideAnEditorItStillClosesTheSettingsAndResizes)
     EXPECT_TRUE (resizing.heard.empty());
     EXPECT_EQ (window.getWidth(), 400);
     EXPECT_EQ (window.getHeight(), 250);
+}
+
+TEST (DimmedControls, JoiningAPanelThatIsAlreadyDisabledDims)
+{
+    // The framework sends no enablement change to a control added to a disabled panel.
+    EditorRig rig;
+    juce::Component panel;
+    rig.hold (panel, { 100.0f, 60.0f, 300.0f, 200.0f });
+    panel.setEnabled (false);
+
+    VN2_SubButton sub ("ms");
+    VN2_Button_hud hud (VN2_Pictograms::none, VN2_Button_hud::chamferTopLeft);
+    VN2_Slider_big slider ("DRIVE");
+
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &sub, &hud, &slider })
+        panel.addAndMakeVisible (*c);
+
+    EXPECT_NEAR (sub.getAlpha(), 0.25f, 0.005f);
+    EXPECT_NEAR (hud.getAlpha(), 0.25f, 0.005f);
+    EXPECT_NEAR (hud.outerNeu->getAlpha(), 0.25f, 0.005f);
+    EXPECT_EQ (slider.valueLabel.findColour (juce::Label::textColourId).getAlpha(), 64);
+
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &sub, &hud, &slider })
+        panel.removeChildComponent (c);
 }
