@@ -24,14 +24,14 @@ VN2_Slider_big::ValueTextLabel::ValueTextLabel (VN2_Slider_big& owningSlider,
 
 juce::TextEditor* VN2_Slider_big::ValueTextLabel::createEditorComponent()
 {
-    auto* editor = juce::Label::createEditorComponent();
-    editor->setMultiLine (true, true);
-    editor->setJustification (juce::Justification::centred);
-    return editor;
+    auto* textEditor = juce::Label::createEditorComponent();
+    textEditor->setMultiLine (true, true);
+    textEditor->setJustification (juce::Justification::centred);
+    return textEditor;
 }
 
-VN2_Slider_big::VN2_Slider_big (const juce::String& componentName)
-    : QfSlider (componentName), valueLabel (*this, {})
+VN2_Slider_big::VN2_Slider_big (const juce::String& title)
+    : QfSlider (title), valueLabel (*this, {})
 {
     setSliderStyle (juce::Slider::LinearVertical);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);

@@ -1,7 +1,7 @@
 #include "VN2_Slider_big_DVB.h"
 
-VN2_Slider_big_DVB::VN2_Slider_big_DVB (const juce::String& componentName)
-    : VN2_Slider_big (componentName),
+VN2_Slider_big_DVB::VN2_Slider_big_DVB (const juce::String& title)
+    : VN2_Slider_big (title),
       altValueLabel (*this, [this] (const juce::String& text)
                      { return valueFromTextFunction_ALT ? valueFromTextFunction_ALT (text) : 0.0; })
 {
