@@ -30,6 +30,19 @@ juce::TextEditor* VN2_Slider_big::ValueTextLabel::createEditorComponent()
     return textEditor;
 }
 
+void VN2_Slider_big::ValueTextLabel::paint (juce::Graphics& g)
+{
+    if (isBeingEdited())
+        return;
+
+    const auto labelFont = getLookAndFeel().getLabelFont (*this);
+    const auto area = getBorderSize().subtractedFrom (getLocalBounds());
+    g.setColour (findColour (juce::Label::textColourId));
+    g.setFont (labelFont);
+    g.drawFittedText (getText(), area, getJustificationType(),
+                      juce::jmax (1, (int) ((float) area.getHeight() / labelFont.getHeight())), getMinimumHorizontalScale());
+}
+
 VN2_Slider_big::VN2_Slider_big (const juce::String& title)
     : QfSlider (title), valueLabel (*this, {})
 {

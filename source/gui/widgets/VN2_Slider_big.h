@@ -17,6 +17,8 @@ public:
         ValueTextLabel (VN2_Slider_big& owningSlider, std::function<double (const juce::String&)> textParser);
 
         juce::TextEditor* createEditorComponent() override;
+        // Draws the text in its colour as set: the owner dims it, and the framework's look would halve it again.
+        void paint (juce::Graphics& g) override;
 
         VN2_Slider_big& owner;
         std::function<double (const juce::String&)> parser;

@@ -80,9 +80,13 @@ TEST (LargeSlider, LitSegmentsFollowTheValueAtBothScales)
 
             const auto picture = qf_test::render (slider);
             if (c.lit > 0)
+            {
                 EXPECT_TRUE (colourNear (picture.at (segmentCentre (slider, c.lit - 1)), VN2_Colours::Main_color, 3));
+            }
             if (c.lit < n)
+            {
                 EXPECT_FALSE (qf_test::coloursNear (picture.at (segmentCentre (slider, c.lit)), VN2_Colours::Main_color, 40));
+            }
         }
     }
 }
@@ -110,6 +114,20 @@ TEST (LargeSlider, DisabledDimsImageSegmentsAndTextButNotTheTitle)
     const auto titleBand = juce::Rectangle<float> (0.0f, 0.0f, (float) slider.getWidth(), 17.0f);
     EXPECT_FALSE (disabled.inkBounds (titleBand, [] (juce::Colour c) { return qf_test::coloursNear (c, VN2_Colours::Main_color, 3); })
                       .isEmpty());
+
+    // The text is drawn at that alpha, not halved again by the framework's look: over a dark sheet its brightest
+    // pixel lies a quarter of the way to the accent colour.
+    juce::Image sheet (juce::Image::ARGB, slider.getWidth(), slider.getHeight(), true);
+    {
+        juce::Graphics g (sheet);
+        g.fillAll (juce::Colours::black);
+        slider.valueLabel.paintEntireComponent (g, false);
+    }
+    int brightest = 0;
+    for (int y = 0; y < sheet.getHeight(); ++y)
+        for (int x = 0; x < sheet.getWidth(); ++x)
+            brightest = juce::jmax (brightest, (int) sheet.getPixelAt (x, y).getGreen());
+    EXPECT_NEAR (brightest, VN2_Colours::Main_color.getGreen() * 64 / 255, 4);
 
     rig.editor->setEnabled (true);
     EXPECT_EQ (slider.valueLabel.findColour (juce::Label::textColourId), VN2_Colours::Main_color);
