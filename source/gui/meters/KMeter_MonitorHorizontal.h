@@ -1,0 +1,18 @@
+#pragma once
+
+#include "VN2_GainMonitor.h"
+
+// The K-meter's level bar in K units: the low end (-24) at the left, the top (0 dBFS) at the right. With
+// standard colours it reads green up to the reference, yellow to +4 and red above.
+class KMeter_MonitorHorizontal : public VN2_GainMonitor
+{
+public:
+    using VN2_GainMonitor::VN2_GainMonitor;
+
+    void resized() override;
+    void paintGainMonitor (juce::Graphics& g) override;
+
+    juce::ColourGradient redGradient;
+    juce::ColourGradient yellowGradient;
+    bool useStandardColours = false;
+};
