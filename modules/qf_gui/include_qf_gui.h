@@ -4,3 +4,13 @@
 // Knows nothing of the product's registry ids: the product's pages bind its widgets to parameters.
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <qf_core/include_qf_core.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "FigmaShadow.h"
+#include "NeuMorphVariant.h"
+#include "QfNeuMorphComponent.h"
+#include "QfGradientMask.h"
+#include "qf_path_helpers.h"
