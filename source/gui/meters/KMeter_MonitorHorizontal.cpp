@@ -6,6 +6,7 @@
 
 void KMeter_MonitorHorizontal::resized()
 {
+    ++layoutGeneration;
     scale = 1.0f;
     holdThickness = 4.0f;
 
@@ -17,57 +18,54 @@ void KMeter_MonitorHorizontal::resized()
     yellowGradient = makeMeterBarGradient (VN2_Colours::yellowMonitorColour2, VN2_Colours::yellowMonitorColour1, from, to);
 }
 
-void KMeter_MonitorHorizontal::paintGainMonitor (juce::Graphics& g)
+void KMeter_MonitorHorizontal::paintZones (juce::Graphics& g, float opacity, int x0, int x4) const
 {
-    constexpr float trackOpacity = 0.08f;
     const int w = getWidth();
     const int h = getHeight();
-    const auto hf = (float) h;
-    const int x4 = juce::roundToInt (translator.get_Dimension_from_dB (4.0f));
-    const float q = translator.get_Dimension_from_dB (level);
+
+    g.setGradientFill (redGradient);
+    g.setOpacity (opacity);
+    g.fillRect (x4, 0, w - x4, h);
 
     if (useStandardColours)
     {
-        const int x0 = juce::roundToInt (translator.get_Dimension_from_dB (0.0f));
-
-        g.setGradientFill (redGradient);
-        g.setOpacity (trackOpacity);
-        g.fillRect (x4, 0, w - x4, h);
         g.setGradientFill (yellowGradient);
-        g.setOpacity (trackOpacity);
+        g.setOpacity (opacity);
         g.fillRect (x0, 0, x4 - x0, h);
-        g.setGradientFill (levelGradient);
-        g.setOpacity (trackOpacity);
-        g.fillRect (0, 0, x0, h);
-
-        g.setOpacity (1.0f);
-        if (q > 0.0f)
-            g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, juce::jmin ((float) x4, q), hf));
-        if (level > 0.0f)
-        {
-            g.setGradientFill (yellowGradient);
-            g.fillRect (juce::Rectangle<float> ((float) x0, 0.0f, q - (float) x0, hf));
-        }
-    }
-    else
-    {
-        g.setGradientFill (redGradient);
-        g.setOpacity (trackOpacity);
-        g.fillRect (x4, 0, w - x4, h);
-        g.setGradientFill (levelGradient);
-        g.setOpacity (trackOpacity);
-        g.fillRect (0, 0, x4, h);
-
-        g.setOpacity (1.0f);
-        if (q > 0.0f)
-            g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, juce::jmin ((float) x4, q), hf));
     }
 
-    if (level > 4.0f)
-    {
-        g.setGradientFill (redGradient);
-        g.fillRect (juce::Rectangle<float> ((float) x4, 0.0f, q - (float) x4, hf));
-    }
+    g.setGradientFill (levelGradient);
+    g.setOpacity (opacity);
+    g.fillRect (0, 0, useStandardColours ? x0 : x4, h);
+}
+
+void KMeter_MonitorHorizontal::paintGainMonitor (juce::Graphics& g)
+{
+    // Zone edges on whole units: x0 the K reference, x4 the start of the red zone.
+    const int x0 = juce::roundToInt (translator.get_Dimension_from_dB (0.0f));
+    const int x4 = juce::roundToInt (translator.get_Dimension_from_dB (4.0f));
+    const float s = MeterImageCache::physicalScale (g);
+    auto key = pictureKey (s);
+    key[6] = useStandardColours ? 1.0f : 0.0f;
+
+    const int w = getWidth(), h = getHeight();
+    const auto& track = trackPicture.get (key, w, h, s, [&] (juce::Graphics& ig) { paintZones (ig, 0.08f, x0, x4); });
+
+    // The fill shows each zone's colour up to the level: green (or the main colour) to the reference, yellow
+    // above it, red only once the level passes +4.
+    float end = translator.get_Dimension_from_dB (level);
+    if (! (level > 4.0f))
+        end = juce::jmin (end, (float) x4);
+    if (useStandardColours && ! (level > 0.0f))
+        end = juce::jmin (end, (float) x0);
+
+    // The opaque fill hides the tracks, so each pixel is drawn once.
+    const int filled = juce::jmax (0, juce::roundToInt (end * s));
+    MeterImageCache::blit (g, track, s, { filled, 0, track.getWidth() - filled, track.getHeight() });
+    if (filled > 0)
+        MeterImageCache::blit (g, fillPicture.get (key, w, h, s, [&] (juce::Graphics& ig) { paintZones (ig, 1.0f, x0, x4); },
+                                                   juce::Image::RGB),
+                               s, { 0, 0, filled, track.getHeight() });
 
     fillHoldMark (g, translator.get_Dimension_from_dB (holdLevel), translator.dimension, true);
 }

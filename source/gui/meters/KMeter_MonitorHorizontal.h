@@ -15,4 +15,8 @@ public:
     juce::ColourGradient redGradient;
     juce::ColourGradient yellowGradient;
     bool useStandardColours = false;
+
+private:
+    // The zones end to end: red from x4, yellow from x0 (standard colours only), the level colour below.
+    void paintZones (juce::Graphics& g, float opacity, int x0, int x4) const;
 };

@@ -55,13 +55,13 @@ void K_MeterRullerHorizontal::placeText()
 void K_MeterRullerHorizontal::paint (juce::Graphics& g)
 {
     g.setColour (VN2_Colours::meterRullerColour);
-    g.drawLine (0.0f, 0.0f, 0.0f, lineLength, 1.0f);
+    drawMark (g, true, 0.0f, lineLength, 1.0f);
 
     if (const int top = topOfScale (scaleType); top > 0)
         for (int v = -24; v <= top; v += 2)
         {
             const float x = translator.get_Dimension_from_dB ((float) v);
-            g.drawLine (x, 0.0f, x, lineLength, scale);
+            drawMark (g, true, x, lineLength, scale);
         }
 
     g.setColour (VN2d::Colours::background);

@@ -2,6 +2,23 @@
 
 #include <gui/look/Palettes.h>
 
+const juce::Image& VN2_GainMonitor::plainTrack (float physicalScale, float opacity)
+{
+    return trackPicture.get (pictureKey (physicalScale), getWidth(), getHeight(), physicalScale, [this, opacity] (juce::Graphics& g) {
+        g.setGradientFill (levelGradient);
+        g.setOpacity (opacity);
+        g.fillAll();
+    });
+}
+
+const juce::Image& VN2_GainMonitor::plainFill (float physicalScale)
+{
+    return fillPicture.get (pictureKey (physicalScale), getWidth(), getHeight(), physicalScale, [this] (juce::Graphics& g) {
+        g.setGradientFill (levelGradient);
+        g.fillAll();
+    }, juce::Image::RGB);
+}
+
 void VN2_GainMonitor::fillHoldMark (juce::Graphics& g, float centre, float length, bool alongX) const
 {
     if (! showHold)

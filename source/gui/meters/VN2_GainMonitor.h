@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbToDimensionTranslator.h"
+#include "MeterImageCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -31,13 +32,20 @@ public:
     juce::ColourGradient levelGradient;
 
 protected:
-    // The bar's faint full-length track, in the fill already set.
-    static void fillTrack (juce::Graphics& g, float opacity)
+    // Pictures of the faint track and of the bar filled end to end, made from the gradients that resized
+    // prepared; a frame blits the track and the filled part of the fill.
+    MeterImageCache trackPicture, fillPicture;
+    int layoutGeneration = 0;
+
+    MeterImageCache::Key pictureKey (float physicalScale) const
     {
-        g.setOpacity (opacity);
-        g.fillAll();
-        g.setOpacity (1.0f);
+        return { (float) getWidth(), (float) getHeight(), physicalScale, (float) layoutGeneration,
+                 (float) translator.scaleType, translator.dimension, 0.0f, 0.0f };
     }
+
+    // The track and fill pictures of a bar whose whole area is filled with levelGradient; the fill is opaque.
+    const juce::Image& plainTrack (float physicalScale, float opacity);
+    const juce::Image& plainFill (float physicalScale);
 
     // The hold mark across the bar, centred on a position kept t/2 inside both ends of the length.
     void fillHoldMark (juce::Graphics& g, float centre, float length, bool alongX) const;

@@ -1,5 +1,13 @@
 #include "VN2_MeterRuller.h"
 
+void VN2_MeterRuller::RullerTextComponent::paint (juce::Graphics& g)
+{
+    const float s = MeterImageCache::physicalScale (g);
+    const MeterImageCache::Key key { (float) getWidth(), (float) getHeight(), s, (float) *scaleType, (float) translator.scaleType,
+                                     translator.dimension, (float) textHeight, (float) textWidth };
+    MeterImageCache::blit (g, labels.get (key, getWidth(), getHeight(), s, [this] (juce::Graphics& ig) { paintRuller (ig); }), s);
+}
+
 VN2_MeterRuller::~VN2_MeterRuller()
 {
     // The labels leave whatever parent holds them before they go.

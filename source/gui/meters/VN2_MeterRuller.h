@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbToDimensionTranslator.h"
+#include "MeterImageCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -20,7 +21,8 @@ public:
             setInterceptsMouseClicks (false, false);
         }
 
-        void paint (juce::Graphics& g) final { paintRuller (g); }
+        // The labels are laid out once per scale, length and size, and blitted from then on.
+        void paint (juce::Graphics& g) final;
         virtual void paintRuller (juce::Graphics& g) = 0;
 
         const int* scaleType;
@@ -32,6 +34,8 @@ public:
         float fontHeight() const { return (float) textHeight * 10.0f / 12.0f; }
 
     private:
+        MeterImageCache labels;
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RullerTextComponent)
     };
 
@@ -50,6 +54,15 @@ public:
     DbToDimensionTranslator& translator;
 
 protected:
+    // A mark of the given thickness across the ruler: a horizontal line at y, or a vertical one at x.
+    static void drawMark (juce::Graphics& g, bool vertical, float at, float length, float thickness)
+    {
+        if (vertical)
+            g.fillRect (juce::Rectangle<float> (at - thickness / 2.0f, 0.0f, thickness, length));
+        else
+            g.fillRect (juce::Rectangle<float> (0.0f, at - thickness / 2.0f, length, thickness));
+    }
+
     // Puts the labels where the ruler's layout wants them, in the parent's coordinates.
     virtual void placeText() = 0;
 

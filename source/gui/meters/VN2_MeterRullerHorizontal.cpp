@@ -27,14 +27,14 @@ void VN2_MeterRullerHorizontal::placeText()
 void VN2_MeterRullerHorizontal::paint (juce::Graphics& g)
 {
     g.setColour (VN2_Colours::meterRullerColour);
-    g.drawLine (0.0f, 0.0f, 0.0f, lineLength, 1.0f);
+    drawMark (g, true, 0.0f, lineLength, 1.0f);
 
     const auto& marks = limiterScaleMarks (scaleType);
     const float length = translator.dimension;
     for (size_t row = 0; row + 1 < marks.size(); ++row)
     {
         const float x = length - translator.get_Dimension_from_dB (marks[row].dB);
-        g.drawLine (x, 0.0f, x, lineLength, 1.0f);
+        drawMark (g, true, x, lineLength, 1.0f);
     }
 }
 

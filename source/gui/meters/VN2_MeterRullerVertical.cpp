@@ -34,11 +34,11 @@ void VN2_MeterRullerVertical::paint (juce::Graphics& g)
     for (size_t row = 0; row + 1 < marks.size(); ++row)
     {
         const float y = translator.get_Dimension_from_dB (marks[row].dB);
-        g.drawLine (0.0f, y, lineLength, y, 1.0f);
+        drawMark (g, false, y, lineLength, 1.0f);
     }
 
     const auto h = (float) getHeight();
-    g.drawLine (0.0f, h, lineLength, h, 1.0f);
+    drawMark (g, false, h, lineLength, 1.0f);
 }
 
 void VN2_MeterRullerVertical::RullerTextComponentVertical::paintRuller (juce::Graphics& g)
