@@ -27,6 +27,10 @@ public:
     juce::var getEditorParamValue (int id) const;
     int getNumEditorParams() const { return (int) editorParams.size(); }
 
+    // Which editor param holds the user-interface scale: -1 until the editor has added its params. Kit widgets
+    // that know no product editor find the scale through it.
+    int scaleParamIndex = -1;
+
 protected:
     std::vector<std::unique_ptr<EditorParamData>> editorParams;
 

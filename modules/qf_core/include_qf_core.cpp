@@ -10,4 +10,6 @@
 #include "QfSettingsFile.cpp"
 #include "QfPluginInstance.cpp"
 #include "QfPluginEditor.cpp"
+#include "QfFrameSource.cpp"
+#include "QfTickAccumulator.cpp"
 #include "qf_value_tree_guard.cpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The core kit: parameter registry, host parameters, cross-thread setters, command queue, settings file,
-// plug-in and editor bases.
+// plug-in and editor bases, display frames and the 60 Hz tick.
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
@@ -28,3 +28,5 @@
 #include "QfSettingsFile.h"
 #include "QfPluginInstance.h"
 #include "QfPluginEditor.h"
+#include "QfFrameSource.h"
+#include "QfTickAccumulator.h"

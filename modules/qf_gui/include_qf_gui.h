@@ -14,3 +14,11 @@
 #include "QfNeuMorphComponent.h"
 #include "QfGradientMask.h"
 #include "qf_path_helpers.h"
+
+#include "qf_embedded_fonts.h"
+#include "QfFontPolicyLookAndFeel.h"
+#include "QfFontPolicy.h"
+#include "MainMenuColours.h"
+#include "QfLookAndFeel.h"
+#include "Qf_ComponentWithHint.h"
+#include "QfSlider.h"

@@ -1,6 +1,5 @@
 #include "include_qf_meters.h"
 
-#include "QfFrameSource.cpp"
 #include "QF_DspProcessor.cpp"
 #include "QF_RmsProcessor.cpp"
 #include "QF_VScopeProcessor.cpp"

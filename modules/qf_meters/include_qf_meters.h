@@ -4,12 +4,12 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <qf_core/include_qf_core.h>
 #include <qf_dsp/include_qf_dsp.h>
 #include <qf_gui/include_qf_gui.h>
 
 #include "QfFifoRegions.h"
 #include "QfWakeEvent.h"
-#include "QfFrameSource.h"
 #include "QF_DspProcessor.h"
 #include "QF_RmsProcessor.h"
 #include "QF_VScopeProcessor.h"

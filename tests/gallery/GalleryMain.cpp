@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include <ComponentRender.h>
+#include <qf_gui/include_qf_gui.h>
 
 #include <map>
 
@@ -44,6 +45,8 @@ int main (int argc, char** argv)
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
+    // Pages draw their text as the editor does, through the font policy.
+    QfFontPolicy fontPolicy;
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     if (! folder.createDirectory())
     {

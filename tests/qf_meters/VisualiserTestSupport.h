@@ -1,27 +1,10 @@
 #pragma once
 
 #include <qf_meters/include_qf_meters.h>
+#include <ManualTime.h>
 
 #include <cstdlib>
 #include <random>
-
-// Display frames on demand: the test decides when a frame happens.
-class ManualFrameSource final : public QfFrameSource
-{
-public:
-    void attach (juce::Component&, std::function<void()> onFrameIn) override { onFrame = std::move (onFrameIn); }
-    void detach() override { onFrame = nullptr; }
-    bool isAttached() const override { return onFrame != nullptr; }
-
-    void step()
-    {
-        if (onFrame)
-            onFrame();
-    }
-
-private:
-    std::function<void()> onFrame;
-};
 
 // A face that records what the base hands it, stepped by hand on a clock the test sets.
 class RecordingVisualiser : public QF_DspVisualiser

@@ -3,14 +3,9 @@
 #include <hardware/HidManager.h>
 #include <hardware/sim/Varnel2SimulatedUnit.h>
 
-#include <cstdlib>
+#include "ManualTime.h"
 
-// A monotonic clock that tests step by hand.
-struct ManualClock
-{
-    double nowMs = 1000.0;
-    HidManager::Clock function() { return [this] { return nowMs; }; }
-};
+#include <cstdlib>
 
 // Manager options for the simulated backend; backend receives a pointer to it (owned by the manager).
 inline HidManager::Options simulatedLinkOptions (HidManager::Clock clock, bool manualPump, SimulatedHidBackend*& backend)

@@ -4,8 +4,19 @@
 Varnel2AudioProcessorEditor::Varnel2AudioProcessorEditor (Varnel2PluginInstance& owner, Varnel2ParamsManager& params)
     : QfPluginEditor (owner),
       menuBar (owner, params),
-      instance (owner)
+      instance (owner),
+      registry (params)
 {
+    setLookAndFeel (&lookAndFeel);
+
+    // Before the first layout, which writes them.
+    addEditorParam (false);
+    addEditorParam (1.0);
+    addEditorParam (10.0);
+    addEditorParam (1.0);
+    addEditorParam (1);
+    scaleParamIndex = uiScaleParam;
+
     addAndMakeVisible (menuBar);
     menuBar.setAlwaysOnTop (true);
 
@@ -23,6 +34,8 @@ Varnel2AudioProcessorEditor::Varnel2AudioProcessorEditor (Varnel2PluginInstance&
 
 Varnel2AudioProcessorEditor::~Varnel2AudioProcessorEditor()
 {
+    setLookAndFeel (nullptr);
+
     // Only the visible analysers work: with the editor gone none of its views is visible.
     instance.colourFftProcessor.setActive (false);
     instance.sideChainFftProcessor.setActive (false);
@@ -41,6 +54,13 @@ void Varnel2AudioProcessorEditor::paint (juce::Graphics& g)
 void Varnel2AudioProcessorEditor::resized()
 {
     const auto scale = (float) getWidth() / (float) designWidth;
+
+    // Written before any child is laid out, so each child's layout reads the values of the new size.
+    setEditorParamValue (nullptr, uiScaleParam, (double) scale);
+    setEditorParamValue (nullptr, cornerRadiusParam, 10.0 * (double) scale);
+    setEditorParamValue (nullptr, outlineThicknessParam, (double) scale);
+    registry.setNonAutomatableParamValue (nullptr, ParamData::editorSize, (double) scale);
+
     const auto scaled = [scale] (int x, int y, int w, int h)
     {
         return juce::Rectangle<int> (juce::roundToInt ((float) x * scale), juce::roundToInt ((float) y * scale),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/PluginInstance.h>
+#include <qf_gui/include_qf_gui.h>
 #include "MenuBar.h"
 
 // The plug-in's window content: the menu bar and the signature. Everything it shows lives in the registry and
@@ -11,6 +12,16 @@ class Varnel2AudioProcessorEditor : public QfPluginEditor,
 public:
     // The design size without the optional bands.
     static constexpr int designWidth = 985, designHeight = 545;
+
+    // The editor params, in the order they are added; widgets read 1 to 3 at their layout.
+    enum EditorParam
+    {
+        resizingParam = 0,      // bool: the resize corner is held
+        uiScaleParam = 1,       // double: width / designWidth
+        cornerRadiusParam = 2,  // double: 10 x the scale
+        outlineThicknessParam = 3, // double: the scale
+        contentViewParam = 4    // int
+    };
 
     Varnel2AudioProcessorEditor (Varnel2PluginInstance& instance, Varnel2ParamsManager& params);
     ~Varnel2AudioProcessorEditor() override;
@@ -25,10 +36,17 @@ public:
 
     static juce::String signatureFor (const juce::String& version) { return "VARNEL v" + version; }
 
+private:
+    // Built before every child and gone after them: the children draw with them from the start to the end.
+    QfFontPolicy fontPolicy;
+    QfLookAndFeel lookAndFeel;
+
+public:
     MenuBar menuBar;
 
 private:
     Varnel2PluginInstance& instance;
+    Varnel2ParamsManager& registry;
     juce::Label signature;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Varnel2AudioProcessorEditor)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <qf_gui/include_qf_gui.h>
 #include "BorderBoundsConstrainer.h"
 #include "VN2_MetersWindowComponent.h"
 
@@ -18,6 +19,11 @@ public:
     void closeButtonPressed() override;
     bool keyPressed (const juce::KeyPress& key) override;
 
+private:
+    // The meters' texts name "Helvetica Neue": while the window lives they resolve through the policy.
+    QfFontPolicy fontPolicy;
+
+public:
     BorderBoundsConstrainer borderConstrainer;
 
     // True from the start of the destructor: the content's farewell reaches the instance while it runs.

@@ -1,0 +1,36 @@
+namespace qf_embedded_fonts
+{
+namespace
+{
+struct FontFile
+{
+    const char* data;
+    int size;
+};
+
+// Regular, bold, italic, bold italic: index bold + 2 x italic.
+juce::Typeface::Ptr fromFiles (const std::array<FontFile, 4>& files, bool bold, bool italic)
+{
+    const auto& file = files[(size_t) ((bold ? 1 : 0) + (italic ? 2 : 0))];
+    return juce::Typeface::createSystemTypefaceFor (file.data, (size_t) file.size);
+}
+} // namespace
+
+juce::Typeface::Ptr lato (bool bold, bool italic)
+{
+    using namespace FontBinaryData;
+    return fromFiles ({ { { LatoRegular_ttf, LatoRegular_ttfSize }, { LatoBold_ttf, LatoBold_ttfSize },
+                          { LatoItalic_ttf, LatoItalic_ttfSize }, { LatoBoldItalic_ttf, LatoBoldItalic_ttfSize } } },
+                      bold, italic);
+}
+
+juce::Typeface::Ptr liberationSans (bool bold, bool italic)
+{
+    using namespace FontBinaryData;
+    return fromFiles ({ { { LiberationSansRegular_ttf, LiberationSansRegular_ttfSize },
+                          { LiberationSansBold_ttf, LiberationSansBold_ttfSize },
+                          { LiberationSansItalic_ttf, LiberationSansItalic_ttfSize },
+                          { LiberationSansBoldItalic_ttf, LiberationSansBoldItalic_ttfSize } } },
+                      bold, italic);
+}
+} // namespace qf_embedded_fonts
