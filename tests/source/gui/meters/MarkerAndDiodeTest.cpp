@@ -4,6 +4,7 @@
 #include <gui/meters/VN2_ClippDiode.h>
 
 #include <ComponentRender.h>
+#include <MouseDriver.h>
 #include <RegistryFixture.h>
 #include <gtest/gtest.h>
 
@@ -171,15 +172,10 @@ TEST (ClipDiode, HoverWritesTheGivenHintId)
     DiodeRig rig;
     rig.diode.setHintParamId (registry, 1, 42);
 
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto event = [&] (juce::Point<float> at) {
-        return juce::MouseEvent (source, at, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &rig.diode, &rig.diode, juce::Time::getCurrentTime(),
-                                 at, juce::Time::getCurrentTime(), 0, false);
-    };
-
-    rig.diode.mouseEnter (event ({ 5, 5 }));
+    MouseDriver mouse (rig.diode);
+    mouse.enter ({ 5, 5 });
     EXPECT_EQ ((int) registry.getNonAutomatableParamValue (1), 42);
-    rig.diode.mouseExit (event ({ 50, 50 }));
+    mouse.exit ({ 50, 50 });
     EXPECT_EQ ((int) registry.getNonAutomatableParamValue (1), -1);
 }
 } // namespace
