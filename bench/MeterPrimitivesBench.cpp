@@ -40,27 +40,20 @@ struct LimiterRig
     VN2_ClippDiode diode;
 };
 
-void BM_LevelBarVertical (benchmark::State& state)
+template <typename Bar>
+void levelBarLoop (benchmark::State& state, int width, int height)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    LimiterRig rig (300.0f);
-    VN2_GainMonitorVertical bar (rig.translator, rig.diode);
-    bar.setBounds (0, 0, 20, 300);
+    LimiterRig rig ((float) juce::jmax (width, height));
+    Bar bar (rig.translator, rig.diode);
+    bar.setBounds (0, 0, width, height);
     bar.level = -7.3f;
     bar.holdLevel = -3.1f;
     paintLoop (state, { &bar });
 }
 
-void BM_LevelBarHorizontal (benchmark::State& state)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    LimiterRig rig (670.0f);
-    VN2_GainMonitorHorizontal bar (rig.translator, rig.diode);
-    bar.setBounds (0, 0, 670, 40);
-    bar.level = -7.3f;
-    bar.holdLevel = -3.1f;
-    paintLoop (state, { &bar });
-}
+void BM_LevelBarVertical (benchmark::State& state) { levelBarLoop<VN2_GainMonitorVertical> (state, 20, 300); }
+void BM_LevelBarHorizontal (benchmark::State& state) { levelBarLoop<VN2_GainMonitorHorizontal> (state, 670, 40); }
 
 void BM_KBar (benchmark::State& state)
 {
