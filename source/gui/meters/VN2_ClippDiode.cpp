@@ -32,6 +32,8 @@ void VN2_ClippDiode::unlight()
     brightness = unlitBrightness;
     lit = false;
     selectNeuToDisplay (NeuMorphVariant::none);
+    if (gradientBrightness != brightness)
+        prepareUnlitGradient();
 }
 
 void VN2_ClippDiode::resized()
@@ -40,7 +42,17 @@ void VN2_ClippDiode::resized()
     outerNeu->spread = 0;
     outerNeu->blur = juce::roundToInt (5.0f * s);
     outerNeu->distance = 0;
-    gradientBrightness = -1.0f;
+    prepareUnlitGradient();
+}
+
+void VN2_ClippDiode::prepareUnlitGradient()
+{
+    const auto c1 = withAlphaOf (VN2_Colours::clipDiodeColour1, 255.0f * brightness);
+    const auto c2 = withAlphaOf (VN2_Colours::clipDiodeColour2, 128.0f * brightness);
+    unlitGradient = juce::ColourGradient::vertical (c2, 0.0f, c2, (float) getHeight());
+    unlitGradient.addColour (0.2, c1);
+    unlitGradient.addColour (0.8, c1);
+    gradientBrightness = brightness;
 }
 
 juce::Path VN2_ClippDiode::getComponentShape() const
@@ -52,23 +64,15 @@ juce::Path VN2_ClippDiode::getComponentShape() const
 
 void VN2_ClippDiode::paint (juce::Graphics& g)
 {
-    const auto c1 = withAlphaOf (VN2_Colours::clipDiodeColour1, 255.0f * brightness);
-
     if (lit)
     {
-        g.fillAll (c1);
+        g.fillAll (withAlphaOf (VN2_Colours::clipDiodeColour1, 255.0f * brightness));
         return;
     }
 
-    // Owners write brightness directly; the gradient is rebuilt only when it (or the size) has changed.
+    // Owners may write brightness directly: only then is the gradient made again here.
     if (brightness != gradientBrightness)
-    {
-        const auto c2 = withAlphaOf (VN2_Colours::clipDiodeColour2, 128.0f * brightness);
-        unlitGradient = juce::ColourGradient::vertical (c2, 0.0f, c2, (float) getHeight());
-        unlitGradient.addColour (0.2, c1);
-        unlitGradient.addColour (0.8, c1);
-        gradientBrightness = brightness;
-    }
+        prepareUnlitGradient();
 
     g.setGradientFill (unlitGradient);
     g.fillAll();

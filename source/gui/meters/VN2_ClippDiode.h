@@ -23,6 +23,8 @@ public:
     static constexpr float unlitBrightness = 0.2f;
 
 private:
+    void prepareUnlitGradient();
+
     juce::ColourGradient unlitGradient;
     float gradientBrightness = -1.0f;
 
