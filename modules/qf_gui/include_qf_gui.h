@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <map>
-#include <memory>
 #include <random>
 #include <vector>
 
