@@ -33,7 +33,13 @@ TEST (StateHostConcurrency, SaveAndRestoreWhileTheTransportRuns)
     }
 
     const auto blocks = audio.stop();
-    plugin->releaseResources();
     EXPECT_GT (blocks, 0);
     EXPECT_GT (restores, 1);
+
+    // With the audio stopped, a last restore holds whole: the plug-in saves exactly the restored rows.
+    plugin->setStateInformation (second.getData(), (int) second.getSize());
+    const auto restored = treeIn (saveOf (*plugin)), expected = treeIn (second);
+    for (int row = 0; row < 32; ++row)
+        EXPECT_TRUE (restored.getChild (row).isEquivalentTo (expected.getChild (row))) << "row " << row;
+    plugin->releaseResources();
 }

@@ -2,8 +2,11 @@
 
 #include <qf_core/include_qf_core.h>
 #include <cstdlib>
-#include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
+// Shared by the tests, the benchmarks and the fuzz targets (no test framework needed).
+//
 // Points HOME at a fresh folder for the life of the object, so the settings file (and anything else kept under
 // the user's folders) of every plug-in built meanwhile lands there. The previous HOME comes back afterwards.
 class TemporaryHome
@@ -53,14 +56,4 @@ struct TemporaryFolder
     const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qf-folder-", {}, false);
 
     JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
-};
-
-// For a test program whose every plug-in must keep its settings under a throw-away HOME: registered once, it
-// sets HOME before the first test runs, so also before any plug-in is built.
-struct TemporaryHomeEnvironment : ::testing::Environment
-{
-    void SetUp() override { home = std::make_unique<TemporaryHome>(); }
-    void TearDown() override { home.reset(); }
-
-    std::unique_ptr<TemporaryHome> home;
 };
