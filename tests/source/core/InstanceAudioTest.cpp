@@ -725,7 +725,9 @@ TEST_F (InstanceAudioConcurrency, SettingsChangeWhileTheAudioThreadPlays)
     EXPECT_EQ (instance.lufsAutoPlay.load(), (bool) registry.getNonAutomatableParamValue (windowMeterLufsAutoPlay));
     EXPECT_EQ (instance.lufsPlayState.load(), (int) registry.getNonAutomatableParamValue (windowMeterLufsPlay));
     if (instance.releaseFollowsHostTempo.load())
+    {
         EXPECT_EQ (registry.getParamValue (release), 500.0f) << "the 120 bpm release";
+    }
 }
 
 // A host restores a project while its audio thread plays, the engines' threads run and the host automates.
@@ -801,8 +803,10 @@ TEST_F (InstanceAudioConcurrency, RestoreWhilePlaying)
     expected.setStateInformation (states[restored].getData(), (int) states[restored].getSize());
     pumpMessages();
     for (int id = 1; id < numAutomatableParams; ++id)
+    {
         if (id != inputGain)
             EXPECT_EQ (registry.getParamValue (id), expected.varnelParamsManager.getParamValue (id)) << paramName[id];
+    }
 
     EXPECT_FLOAT_EQ (registry.getParamValue (inputGain), (float) gain->getRange().convertFrom0to1 ((double) hostGain));
 }
