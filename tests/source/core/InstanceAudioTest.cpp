@@ -804,8 +804,9 @@ TEST_F (InstanceAudioConcurrency, RestoreWhilePlaying)
     pumpMessages();
     for (int id = 1; id < numAutomatableParams; ++id)
     {
-        if (id != inputGain)
-            EXPECT_EQ (registry.getParamValue (id), expected.varnelParamsManager.getParamValue (id)) << paramName[id];
+        if (id == inputGain)
+            continue;
+        EXPECT_EQ (registry.getParamValue (id), expected.varnelParamsManager.getParamValue (id)) << paramName[id];
     }
 
     EXPECT_FLOAT_EQ (registry.getParamValue (inputGain), (float) gain->getRange().convertFrom0to1 ((double) hostGain));
