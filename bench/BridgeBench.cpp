@@ -5,6 +5,9 @@
 #include <hardware/HidBridgeWrapper.h>
 #include <hardware/sim/Varnel2SimulatedUnit.h>
 
+#include "MessagePump.h"
+#include "TemporaryHome.h"
+
 #include <chrono>
 #include <cstdlib>
 
@@ -22,38 +25,16 @@ double secondsTaken (const std::function<void()>& work)
 }
 
 // Runs the message loop until everything posted so far, and what that posts in turn, has been delivered.
-void deliverPostedMessages (int rounds = 2)
-{
-    auto* messageManager = juce::MessageManager::getInstance();
-
-    for (int round = 0; round < rounds; ++round)
-    {
-        auto reached = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([reached] { *reached = true; });
-
-        while (! *reached)
-            messageManager->runDispatchLoopUntil (0);
-    }
-}
+void deliverPostedMessages (int rounds = 2) { pumpMessages (rounds); }
 
 // The plug-in instance every link of this file is built on. Its factory presets and settings file go to a
 // folder of the run's own, never to the user's home.
 struct BridgeBenchHost
 {
-    BridgeBenchHost()
-    {
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        instance = std::make_unique<Varnel2PluginInstance>();
-    }
+    BridgeBenchHost() { instance = std::make_unique<Varnel2PluginInstance>(); }
+    ~BridgeBenchHost() { instance.reset(); }
 
-    ~BridgeBenchHost()
-    {
-        instance.reset();
-        home.deleteRecursively();
-    }
-
-    const juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qf-bench-home-", {}, false);
+    TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     std::unique_ptr<Varnel2PluginInstance> instance;
 };

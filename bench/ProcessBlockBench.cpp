@@ -2,6 +2,9 @@
 
 #include <core/PluginInstance.h>
 
+#include "MessagePump.h"
+#include "TemporaryHome.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -17,21 +20,12 @@ namespace
 constexpr double sampleRate = 48000.0;
 
 // Runs the message loop until everything posted so far has been delivered.
-void deliverPostedMessages()
-{
-    auto reached = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([reached] { *reached = true; });
-
-    while (! *reached)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
-}
+void deliverPostedMessages() { pumpMessages (1); }
 
 struct AudioBenchRig
 {
     AudioBenchRig()
     {
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         instance = std::make_unique<Varnel2PluginInstance>();
 
         for (auto* engine : engines())
@@ -55,7 +49,6 @@ struct AudioBenchRig
     {
         builders.clear();
         instance.reset();
-        home.deleteRecursively();
     }
 
     std::array<QfFftProcessor*, 4> engines()
@@ -100,7 +93,7 @@ struct AudioBenchRig
         while (instance->vscopeProcessor.readBuffer()) {}
     }
 
-    const juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qf-bench-home-", {}, false);
+    TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     std::unique_ptr<Varnel2PluginInstance> instance;
     std::vector<std::unique_ptr<QfFftChartBuilder>> builders; // the spectrum views, which start the FFT threads

@@ -2,6 +2,8 @@
 
 #include <core/PluginInstance.h>
 
+#include "TemporaryHome.h"
+
 #include <cstdlib>
 #include <random>
 
@@ -13,9 +15,6 @@ struct StateBenchRig
 {
     StateBenchRig()
     {
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
         instance = std::make_unique<Varnel2PluginInstance>();
         auto& registry = instance->varnelParamsManager;
         std::mt19937 random (3);
@@ -33,10 +32,9 @@ struct StateBenchRig
     ~StateBenchRig()
     {
         instance.reset();
-        home.deleteRecursively();
     }
 
-    const juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qf-bench-home-", {}, false);
+    TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     std::unique_ptr<Varnel2PluginInstance> instance;
     juce::MemoryBlock fullState;

@@ -1,40 +1,19 @@
 #include "FuzzMain.h"
+#include "MessagePump.h"
+#include "TemporaryHome.h"
 #include <core/PluginInstance.h>
 
 #include <cstdlib>
 
 namespace
 {
-// The instance's factory presets and settings file land in a folder of the run's own, never in the user's
-// home; the folder goes when the run ends.
-struct FuzzHome
-{
-    FuzzHome()
-    {
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~FuzzHome() { folder.deleteRecursively(); }
-
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qf-fuzz-home-", {}, false);
-};
-
 // One instance for the whole run.
 Varnel2PluginInstance& instance()
 {
-    static FuzzHome home;
+    // Its factory presets and settings file land in a folder of the run's own, never in the user's home.
+    static TemporaryHome home;
     static auto* const created = new Varnel2PluginInstance();
     return *created;
-}
-
-// Delivers what the restore posted, so nothing piles up between inputs.
-void deliverPostedMessages()
-{
-    auto reached = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([reached] { *reached = true; });
-    while (! *reached)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
 }
 } // namespace
 
@@ -46,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     plugin.setStateInformation (data, (int) size);
     registry.setStateInformation (data, size, true);
     registry.deliverPendingSettings();
-    deliverPostedMessages();
+    pumpMessages (1); // what the restore posted, so nothing piles up between inputs
 
     // Whatever the bytes held, every row stays inside the tables and the selected snapshot exists.
     if (! juce::isPositiveAndBelow (registry.currentSnapshot, ParamData::numSnapshots))

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build (unit, host and benchmark programs),
-# the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and the multi-threaded
-# tests and the host test under ThreadSanitizer.
+# Builds everything and runs every test, in four stages:
+#   1. normal build: unit tests, the host test, the gallery and every benchmark run once briefly;
+#   2. AddressSanitizer + UndefinedBehaviorSanitizer: the unit and host tests again;
+#   3. libFuzzer: each reader of outside bytes for QF_FUZZ_SECONDS, from its committed seed corpus;
+#   4. ThreadSanitizer: every test labelled "threads" (see tests/CMakeLists.txt).
+# QF_JOBS sets the build and test parallelism (default: the number of processors).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-jobs="$(nproc)"
+jobs="${QF_JOBS:-$(nproc)}"
 bash "$root/scripts/install-deps.sh"
 
 # The typed-value tests also run under a decimal-comma locale.
@@ -33,19 +36,32 @@ echo "== libFuzzer: each reader of outside bytes for ${QF_FUZZ_SECONDS:=60} seco
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DQF_BUILD_TESTS=OFF -DQF_BUILD_BENCH=OFF -DQF_BUILD_FUZZ=ON
 cmake --build "$root/build-fuzz" -j "$jobs" --target qf_fuzz_all
+fuzz_failed=()
 for target in "$root"/build-fuzz/fuzz/*Fuzz; do
     name="$(basename "$target")"
     corpus="$root/build-fuzz/corpus/$name"
+    log="$root/build-fuzz/$name.log"
     mkdir -p "$corpus"
     seeds=()
     [ -d "$root/fuzz/seeds/$name" ] && seeds=("$root/fuzz/seeds/$name")
-    "$target" "$corpus" "${seeds[@]}" -max_total_time="$QF_FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$root/build-fuzz/$name-" 2>&1 | tail -n 15
+    # The whole log is kept; a failing target prints it in full, stack trace included.
+    if "$target" "$corpus" "${seeds[@]}" -max_total_time="$QF_FUZZ_SECONDS" -rss_limit_mb=2048 \
+           -print_final_stats=1 -artifact_prefix="$root/build-fuzz/$name-" >"$log" 2>&1; then
+        tail -n 15 "$log"
+    else
+        cat "$log"
+        echo "!! $name failed: its log is $log, the input that failed is under $root/build-fuzz/$name-*"
+        fuzz_failed+=("$name")
+    fi
 done
+if [ "${#fuzz_failed[@]}" -gt 0 ]; then
+    echo "!! fuzz targets failed: ${fuzz_failed[*]}"
+    exit 1
+fi
 
 echo "== ThreadSanitizer"
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQF_BUILD_BENCH=OFF \
       -DQF_SANITIZE=thread
 cmake --build "$root/build-tsan" -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" QF_STRESS_SECONDS=60 \
-    run_ctest "$root/build-tsan" -R "Concurrency"
+    run_ctest "$root/build-tsan" -L "threads"

@@ -17,10 +17,7 @@ QfDawParameter::QfDawParameter (QfParamsManager& registryIn,
 {
 }
 
-QfDawParameter::~QfDawParameter()
-{
-    cancelPendingUpdate();
-}
+QfDawParameter::~QfDawParameter() = default;
 
 float QfDawParameter::getValue() const
 {
@@ -35,8 +32,13 @@ void QfDawParameter::setValue (float newValue)
 
     newValue = juce::jlimit (0.0f, 1.0f, newValue);
 
-    if (value.exchange (newValue) != newValue)
-        triggerAsyncUpdate();
+    if (value.exchange (newValue) == newValue)
+        return;
+
+    // Hosts automate from their audio thread: only an atomic flag is raised, which the instance's drain takes
+    // on the message thread. Posting a message would lock the message queue and write to a socket, and even
+    // asking whether this is the message thread takes a lock.
+    hostValuePending.store (true);
 }
 
 float QfDawParameter::getDefaultValue() const
@@ -96,14 +98,17 @@ float QfDawParameter::plainFromHost (float normalised) const
     return (float) range.convertFrom0to1 ((double) normalised);
 }
 
-void QfDawParameter::handleAsyncUpdate()
+void QfDawParameter::deliverPendingValue()
 {
-    registry.setParamValue (this, id, plainFromHost (value.load()));
+    if (hostValuePending.exchange (false))
+        registry.setParamValue (this, id, plainFromHost (value.load()));
 }
 
 void QfDawParameter::paramValueChanged (int, float plainValue)
 {
     const auto normalised = (float) range.convertTo0to1 (range.snapToLegalValue ((double) plainValue));
+    // The registry's write is newer than a host value still waiting: that one must not overwrite it later.
+    hostValuePending.store (false);
     // Stored first, so the framework's setValue call from setValueNotifyingHost finds no change.
     value.store (normalised);
     setValueNotifyingHost (normalised);

@@ -1,9 +1,9 @@
 #pragma once
 
 // A continuous host parameter standing for one automatable registry record. It is the record's first
-// listener: registry writes reach the host, host writes reach the registry on the message thread.
+// listener: registry writes reach the host, host writes reach the registry on the message thread when the
+// instance's drain (or a reader of the whole state) delivers them.
 class QfDawParameter : public juce::AudioProcessorParameter,
-                       private juce::AsyncUpdater,
                        public QfParamsManager::AutomatableParamListener
 {
 public:
@@ -40,6 +40,10 @@ public:
     // The registry's view of the current value: the range applied to the normalised value.
     float getPlainValue() const;
 
+    // Message thread: a value the host set that has not reached the registry yet goes there now.
+    void deliverPendingValue();
+    bool isValuePending() const noexcept { return hostValuePending.load(); }
+
     // Reads the plain number at the start of a typed text, the way a host's text entry is parsed.
     static double parsePlainText (const juce::String& text, const juce::String& label);
 
@@ -52,9 +56,8 @@ protected:
     const juce::NormalisableRange<double> range;
 
 private:
-    void handleAsyncUpdate() override;
-
     std::atomic<float> value;
+    std::atomic<bool> hostValuePending { false };
     const float defaultValue;
     const juce::String name, label;
     const Category category;

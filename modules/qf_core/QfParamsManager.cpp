@@ -139,6 +139,13 @@ int QfParamsManager::getGestureDepth (int id) const
     return isAutomatableId (id) ? automatable[(size_t) id]->gestureDepth : 0;
 }
 
+void QfParamsManager::deliverPendingHostValues()
+{
+    for (auto& record : automatable)
+        if (auto* daw = dynamic_cast<QfDawParameter*> (record->hostParameter))
+            daw->deliverPendingValue();
+}
+
 juce::AudioProcessorParameter* QfParamsManager::getHostParameter (int id) const
 {
     return isAutomatableId (id) ? automatable[(size_t) id]->hostParameter : nullptr;

@@ -80,6 +80,10 @@ public:
     int getNumNonAutomatableParams() const { return (int) nonAutomatable.size(); }
     juce::AudioProcessorParameter* getHostParameter (int id) const;
 
+    // Message thread: every host value still waiting in a host parameter enters the registry now, so that a
+    // reader of the whole state (a save) sees what the host last set.
+    void deliverPendingHostValues();
+
 protected:
     bool isAutomatableId (int id) const { return id >= 0 && id < getNumAutomatableParams(); }
     bool isNonAutomatableId (int id) const { return id >= 0 && id < getNumNonAutomatableParams(); }

@@ -30,7 +30,8 @@ bool QfPluginInstance::isMidiEffect() const { return false; }
 int QfPluginInstance::getNumPrograms() { return 1; }
 int QfPluginInstance::getCurrentProgram() { return 0; }
 void QfPluginInstance::setCurrentProgram (int) {}
-const juce::String QfPluginInstance::getProgramName (int) { return {}; }
+// Hosts list the one program by name and reject an unnamed one.
+const juce::String QfPluginInstance::getProgramName (int) { return "Default"; }
 void QfPluginInstance::changeProgramName (int, const juce::String&) {}
 void QfPluginInstance::getStateInformation (juce::MemoryBlock&) {}
 void QfPluginInstance::getCurrentProgramStateInformation (juce::MemoryBlock&) {}

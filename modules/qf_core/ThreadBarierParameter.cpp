@@ -11,14 +11,23 @@ ThreadBarierParameter::~ThreadBarierParameter()
 
 void ThreadBarierParameter::setParamValue (float plainValue)
 {
-    value.store (plainValue);
+    value.set (plainValue);
     triggerAsyncUpdate();
 }
 
 void ThreadBarierParameter::handleAsyncUpdate()
 {
-    const auto copy = value.load();
+    deliverPending();
+}
+
+void ThreadBarierParameter::deliverPending()
+{
+    const auto copy = value.take();
+
+    if (! copy.has_value())
+        return;
+
     registry.beginParamGesture (nullptr, id);
-    registry.setParamValue (nullptr, id, copy);
+    registry.setParamValue (nullptr, id, *copy);
     registry.endParamGesture (nullptr, id);
 }

@@ -9,8 +9,14 @@ public:
     ThreadBarierParameter (QfParamsManager& registry, int id);
     ~ThreadBarierParameter() override;
 
-    // Any thread; never waits longer than the message thread's copy of one float.
+    // Any thread but a real-time one: the delivery is posted to the message thread.
     void setParamValue (float plainValue);
+
+    // A real-time thread: only atomics are written; the value waits for deliverPending on the message thread.
+    void setParamValueFromRealtimeThread (float plainValue) noexcept { value.set (plainValue); }
+
+    // Message thread: delivers a value still waiting, as one gesture.
+    void deliverPending();
 
     int getParamId() const noexcept { return id; }
 
@@ -19,7 +25,7 @@ private:
 
     QfParamsManager& registry;
     const int id;
-    qf_lock_byte::Guarded<float> value;
+    QfPendingValue<float> value;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreadBarierParameter)
 };

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <optional>
 
 #include "qf_listener_list.h"
 #include "qf_lock_byte.h"
+#include "qf_pending_value.h"
 #include "qf_value_tree_guard.h"
 #include "QfParamsManager.h"
 #include "HwParameter.h"

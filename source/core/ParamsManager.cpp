@@ -251,7 +251,7 @@ void Varnel2ParamsManager::readSettingsNode (const juce::ValueTree& node, bool i
 
         const auto* stored = setting.getPropertyPointer (Tree::value);
         const auto current = getNonAutomatableParamValue (id);
-        const auto v = stored != nullptr ? sanitiseSetting (id, *stored) : current;
+        const auto v = stored != nullptr ? sanitiseSetting (id, *stored, current) : current;
 
         switch (nonAutomatableRows[id].restore)
         {
@@ -272,7 +272,7 @@ void Varnel2ParamsManager::readSettingsNode (const juce::ValueTree& node, bool i
 
                 if (id == linkInOutParam)
                     restored.savedLink = v;
-                else if (id != connectedDevSn || Tree::toInt (current, 0) == 0)
+                else if (id != connectedDevSn || Tree::toSerial (current).value_or (0) == 0)
                     handOver (id, v);
                 break;
 
@@ -285,10 +285,17 @@ void Varnel2ParamsManager::readSettingsNode (const juce::ValueTree& node, bool i
     }
 }
 
-juce::var Varnel2ParamsManager::sanitiseSetting (int naId, const juce::var& stored)
+juce::var Varnel2ParamsManager::sanitiseSetting (int naId, const juce::var& stored, const juce::var& current)
 {
     using Tree = Varnel2StateTree;
     const auto initial = getInitValueForNonAutomatableParam (naId);
+
+    // Serials reach 4294967295: the int the table starts it with would clamp them onto another unit.
+    if (naId == connectedDevSn)
+    {
+        const auto serial = Tree::toSerial (stored);
+        return serial.has_value() ? juce::var (*serial) : current;
+    }
 
     if (initial.isBool())
     {

@@ -126,7 +126,8 @@ private:
     void readSettingsNode (const juce::ValueTree& node, bool isPreset, RestoredSettings& restored);
 
     // A stored setting in the kind the parameter is known by; a non-finite number gives the initial value.
-    static juce::var sanitiseSetting (int naId, const juce::var& stored);
+    // The unit's serial keeps its 64-bit integer, and the current value when what is stored is none.
+    static juce::var sanitiseSetting (int naId, const juce::var& stored, const juce::var& current);
 
     // A setting for its cross-thread setter, which delivers it on a later turn of the message thread.
     void handOver (int naId, const juce::var& value);

@@ -50,6 +50,7 @@ Varnel2PluginInstance::Varnel2PluginInstance()
         varnelParamsManager.addNonAutomatableParamListener (this, id, QfParamsManager::initialCallback);
 
     startTimer (connectionCheckMs);
+    realtimeDrain.start();
 
     PresetManager::installFactoryPresets();
 }
@@ -57,6 +58,7 @@ Varnel2PluginInstance::Varnel2PluginInstance()
 Varnel2PluginInstance::~Varnel2PluginInstance()
 {
     lockMessageThreadForTeardown();
+    realtimeDrain.stop();
     closeMetersWindow();
 
     disconnectHardware();
@@ -217,7 +219,7 @@ void Varnel2PluginInstance::deriveReleaseFromTempo (const juce::Optional<juce::A
         return;
 
     lastHostBpm = whole;
-    releaseSetter.setParamValue ((float) release);
+    releaseSetter.setParamValueFromRealtimeThread ((float) release);
 }
 
 void Varnel2PluginInstance::autoPlayLoudness (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept
@@ -230,12 +232,24 @@ void Varnel2PluginInstance::autoPlayLoudness (const juce::Optional<juce::AudioPl
     if (position->getIsPlaying() && state != 1)
     {
         lufsPlayState.store (1);
-        lufsPlaySetter.setParamValue (1);
+        lufsPlayRequest.set (1);
     }
     else if (! position->getIsPlaying() && state == 1)
     {
         lufsPlayState.store (2);
-        lufsPlaySetter.setParamValue (2);
+        lufsPlayRequest.set (2);
+    }
+}
+
+void Varnel2PluginInstance::deliverRealtimeValues()
+{
+    varnelParamsManager.deliverPendingHostValues();
+    releaseSetter.deliverPending();
+
+    if (const auto play = lufsPlayRequest.take())
+    {
+        lufsPlaySetter.setParamValue (*play);
+        lufsPlaySetter.deliverNow();
     }
 }
 
@@ -597,7 +611,9 @@ void Varnel2PluginInstance::getStateInformation (juce::MemoryBlock& destData)
     // Hosts save from their own threads; the registry belongs to the message thread.
     const juce::MessageManagerLock lock;
 
-    // A restore's settings may still wait for the message thread to turn: the save must hold them.
+    // What the host set last and a restore's settings may still wait for the message thread to turn: the save
+    // must hold them, whichever thread the host saves from and whether or not an editor is open.
+    varnelParamsManager.deliverPendingHostValues();
     varnelParamsManager.deliverPendingSettings();
     Varnel2StateTree::write (varnelParamsManager, destData);
 }

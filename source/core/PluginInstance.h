@@ -139,7 +139,13 @@ public:
     int lastHostBpm = -1; // audio thread only
     std::atomic<bool> lufsAutoPlay { false };
     ThreadBarierNonAutomatableParameter lufsPlaySetter;
+    QfPendingValue<int> lufsPlayRequest; // from the audio thread, for lufsPlaySetter
     std::atomic<int> lufsPlayState { 0 };
+
+    // Message thread, at a steady rate: what the audio thread left in atomics (host automation, the tempo's
+    // release, the transport's loudness play state) enters the registry. Runs from construction on.
+    void deliverRealtimeValues();
+    QfMessageThreadDrain realtimeDrain { [this] { deliverRealtimeValues(); } };
 
     // The one file dialog a command keeps alive; a new dialog replaces it.
     std::unique_ptr<juce::FileChooser> fileChooser;

@@ -115,3 +115,23 @@ int Varnel2StateTree::toInt (const juce::var& stored, int fallback)
 
     return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), std::trunc (number));
 }
+
+std::optional<juce::int64> Varnel2StateTree::toSerial (const juce::var& stored)
+{
+    constexpr auto largest = (juce::int64) 0xffffffffLL;
+
+    if (stored.isInt() || stored.isInt64())
+    {
+        const auto serial = (juce::int64) stored;
+        return serial >= 0 && serial <= largest ? std::optional (serial) : std::nullopt;
+    }
+
+    if (stored.isDouble())
+    {
+        const auto number = (double) stored;
+        if (std::isfinite (number) && number >= 0.0 && number <= (double) largest)
+            return (juce::int64) number;
+    }
+
+    return std::nullopt;
+}

@@ -2,6 +2,8 @@
 
 #include "ParameterTools.h"
 
+#include <optional>
+
 class Varnel2ParamsManager;
 
 // The one persistent form of the plug-in's state, kept by the host and in every preset file: the 32 snapshot
@@ -38,4 +40,8 @@ public:
     // the fallback.
     static int toInt (const juce::var& stored, int fallback);
     static double toDouble (const juce::var& stored, double fallback);
+
+    // A unit's serial number: an unsigned 32-bit value kept as a 64-bit integer. Only an int, an int64 or a
+    // finite double within 0..4294967295 is one; anything else (texts included) gives nothing.
+    static std::optional<juce::int64> toSerial (const juce::var& stored);
 };

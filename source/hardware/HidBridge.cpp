@@ -195,14 +195,19 @@ LvlMeasureParameter* Varnel2HidBridge::findMeasure (int naId)
     return nullptr;
 }
 
-ThreadBarierNonAutomatableParameter& Varnel2HidBridge::setterFor (int naId)
+ThreadBarierNonAutomatableParameter* Varnel2HidBridge::findSetter (int naId)
 {
     for (auto& entry : setters)
         if (entry.id == naId)
-            return *entry.setter;
+            return entry.setter.get();
 
-    jassertfalse;
-    return *setters.front().setter;
+    return nullptr;
+}
+
+void Varnel2HidBridge::publish (int naId, const juce::var& value)
+{
+    if (auto* setter = findSetter (naId))
+        setter->setParamValue (value);
 }
 
 void Varnel2HidBridge::nonAutomatableParamValueChanged (int id, juce::var value)
@@ -321,7 +326,7 @@ void Varnel2HidBridge::decodeControls()
             automatableMirrors[(size_t) entry]->checkAndSendHidChanges (HidParamTools::readHidUnitValue (frame, entry));
     }
 
-    setterFor (NA::outGainOffset).setParamValue ((double) F::tenthsToDb (F::readInt16 (frame, F::outGainOffsetOffset)));
+    publish (NA::outGainOffset, (double) F::tenthsToDb (F::readInt16 (frame, F::outGainOffsetOffset)));
 
     for (const auto naId : settingDecodeOrder)
         settingMirror (naId).checkAndSendHidChanges (HidParamTools::readNonAutomatableHidUnitValue (frame, naId));
@@ -341,32 +346,32 @@ void Varnel2HidBridge::decodeMeters()
     for (size_t i = 0; i < 4; ++i)
     {
         rms[i] = dbAt (frame, rmsOffsets[i]);
-        setterFor (rmsIds[i]).setParamValue ((double) rms[i]);
+        publish (rmsIds[i], (double) rms[i]);
     }
 
     for (size_t i = 0; i < 4; ++i)
         measures[4 + i]->setParamValue ((double) peaks[i]);
 
-    setterFor (NA::gainReductionCh1).setParamValue ((double) F::tenthsToDb (F::readUInt16 (frame, F::gainReductionCh1Offset)));
-    setterFor (NA::gainReductionCh2).setParamValue ((double) F::tenthsToDb (F::readUInt16 (frame, F::gainReductionCh2Offset)));
+    publish (NA::gainReductionCh1, (double) F::tenthsToDb (F::readUInt16 (frame, F::gainReductionCh1Offset)));
+    publish (NA::gainReductionCh2, (double) F::tenthsToDb (F::readUInt16 (frame, F::gainReductionCh2Offset)));
 
     auto clipper = (float) juce::jmax (frame[F::clipperCh1Offset], frame[F::clipperCh2Offset]) / 255.0f;
     if (clipperAtHalfScale (frame))
         clipper *= 2.0f;
-    setterFor (NA::clipperLevel).setParamValue ((double) clipper);
+    publish (NA::clipperLevel, (double) clipper);
 
     // Index 0, 1: input channels; 2, 3: output channels. A tie keeps channel 1, which is the same value.
     const auto inPeak = juce::jmax (peaks[0], peaks[1]), outPeak = juce::jmax (peaks[2], peaks[3]);
     const auto inRms = juce::jmax (rms[0], rms[1]), outRms = juce::jmax (rms[2], rms[3]);
-    setterFor (NA::windowMeterWidgetRmsIn).setParamValue ((double) inRms);
-    setterFor (NA::windowMeterWidgetRmsOut).setParamValue ((double) outRms);
-    setterFor (NA::windowMeterWidgetCrestFactorIn).setParamValue ((double) crestFactor (inPeak, inRms));
-    setterFor (NA::windowMeterWidgetCrestFactorOut).setParamValue ((double) crestFactor (outPeak, outRms));
+    publish (NA::windowMeterWidgetRmsIn, (double) inRms);
+    publish (NA::windowMeterWidgetRmsOut, (double) outRms);
+    publish (NA::windowMeterWidgetCrestFactorIn, (double) crestFactor (inPeak, inRms));
+    publish (NA::windowMeterWidgetCrestFactorOut, (double) crestFactor (outPeak, outRms));
 
     for (size_t i = 0; i < 4; ++i)
         measures[8 + i]->setParamValue ((double) dbAt (frame, kMeterOffsets[i]));
 
-    setterFor (NA::windowKMeterOverCounterCh1).setParamValue (F::readUInt16 (frame, F::kMeterOverCounterCh1Offset));
-    setterFor (NA::windowKMeterOverCounterCh2).setParamValue (F::readUInt16 (frame, F::kMeterOverCounterCh2Offset));
-    setterFor (NA::windowRtaHwMeasure).setParamValue (juce::var (juce::MemoryBlock (frame + F::thirdOctaveOffset, F::numThirdOctaveBands)));
+    publish (NA::windowKMeterOverCounterCh1, F::readUInt16 (frame, F::kMeterOverCounterCh1Offset));
+    publish (NA::windowKMeterOverCounterCh2, F::readUInt16 (frame, F::kMeterOverCounterCh2Offset));
+    publish (NA::windowRtaHwMeasure, juce::var (juce::MemoryBlock (frame + F::thirdOctaveOffset, F::numThirdOctaveBands)));
 }

@@ -52,6 +52,8 @@ public:
     HidAutomatableParameter& getAutomatableMirror (int id) { return *automatableMirrors[(size_t) id]; }
     HidNonAutomatableParameter* findSettingMirror (int naId);
     LvlMeasureParameter* findMeasure (int naId);
+    // The cross-thread setter of a value the unit publishes, or null for an id the bridge does not publish.
+    ThreadBarierNonAutomatableParameter* findSetter (int naId);
 
     std::atomic<bool> peakHoldResetRequest { false };
 
@@ -70,7 +72,8 @@ private:
     void decodeControls();
     bool patchPendingValues();
     bool addCommands();
-    ThreadBarierNonAutomatableParameter& setterFor (int naId);
+    // Hands a unit value to its setter; an id without one is skipped, never written into another setting.
+    void publish (int naId, const juce::var& value);
     HidNonAutomatableParameter& settingMirror (int naId) { return *findSettingMirror (naId); }
     void writeRestValues();
 

@@ -128,19 +128,16 @@ TEST (AudioHost, ReleaseFollowsTheHostsTempoAsAnEditTheHostSees)
     EXPECT_EQ (edits.performedTexts(), std::vector<juce::String> { "500.00" });
     EXPECT_EQ (release.getCurrentValueAsText(), "500.00");
 
-    // A tempo met while bypassed is not used, and the same whole tempo writes nothing. A wrong write would reach
-    // the host within the pause below; the plug-in delivers its writes in order, so it would also show up ahead
-    // of the next tempo's.
+    // A tempo met while bypassed is not used, and the same whole tempo writes nothing. The plug-in delivers its
+    // writes in order, so a wrong write would show up ahead of the next tempo's, checked below: no pause needed.
     transport.bpm = 60.0;
     ASSERT_NO_FATAL_FAILURE (processNoise (*plugin, random, 256, true, 20, &transport));
     transport.bpm = 120.9;
     ASSERT_NO_FATAL_FAILURE (processNoise (*plugin, random, 256, false, 20, &transport));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-    EXPECT_EQ (edits.kinds(), "bpe") << "a write for a bypassed block or for the same whole tempo";
 
     transport.bpm = 90.0;
     ASSERT_TRUE (runUntilEdits (2, false)) << "no edit of RELEASE at 90 bpm; edits seen: " << edits.kinds();
-    EXPECT_EQ (edits.kinds(), "bpebpe");
+    EXPECT_EQ (edits.kinds(), "bpebpe") << "a write for a bypassed block or for the same whole tempo";
     EXPECT_EQ (edits.performedTexts(), (std::vector<juce::String> { "500.00", "667.00" }));
     EXPECT_EQ (release.getCurrentValueAsText(), "667.00");
 

@@ -40,11 +40,25 @@ public:
 class HostAudioThread
 {
 public:
-    HostAudioThread (juce::AudioPluginInstance& pluginToRun, int valuesPerBlock, unsigned seed, int blockSize)
+    // The values go to random ids among `automated` (by default every control but the snapshot selector).
+    HostAudioThread (juce::AudioPluginInstance& pluginToRun, int valuesPerBlock, unsigned seed, int blockSize,
+                     std::vector<int> automatedIds = defaultIds())
         : plugin (pluginToRun),
+          automated (std::move (automatedIds)),
           thread ([this, valuesPerBlock, seed, blockSize] { run (valuesPerBlock, seed, blockSize); })
     {
     }
+
+    static std::vector<int> defaultIds()
+    {
+        std::vector<int> ids;
+        for (int id = 1; id < 40; ++id)
+            ids.push_back (id);
+        return ids;
+    }
+
+    // After stop(): the last normalised value the thread wrote to each id, or -1 for none.
+    float lastValueOf (int id) const { return lastValues[(size_t) id]; }
 
     ~HostAudioThread() { stop(); }
 
@@ -64,7 +78,7 @@ private:
     {
         std::mt19937 random (seed);
         std::uniform_real_distribution<float> value (0.0f, 1.0f);
-        std::uniform_int_distribution<int> which (1, 39);
+        std::uniform_int_distribution<size_t> which (0, automated.size() - 1);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         const auto& params = plugin.getParameters();
@@ -72,7 +86,11 @@ private:
         while (! stopping.load())
         {
             for (int i = 0; i < valuesPerBlock; ++i)
-                params[which (random)]->setValue (value (random));
+            {
+                const auto id = automated[which (random)];
+                lastValues[(size_t) id] = value (random);
+                params[id]->setValue (lastValues[(size_t) id]);
+            }
             buffer.clear();
             plugin.processBlock (buffer, midi);
             ++blocks;
@@ -80,6 +98,8 @@ private:
     }
 
     juce::AudioPluginInstance& plugin;
+    const std::vector<int> automated;
+    std::array<float, 40> lastValues = [] { std::array<float, 40> a; a.fill (-1.0f); return a; }();
     std::atomic<bool> stopping { false };
     std::atomic<int> blocks { 0 };
     std::thread thread;
@@ -90,3 +110,40 @@ inline int countProcessThreads()
     return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
 }
 
+
+// What the plug-in itself holds, read through its saved state rather than the hosting side's cached copies.
+// The host keeps the plug-in's own bytes inside an envelope of its own, under "IComponent".
+inline juce::MemoryBlock pluginStateIn (const juce::MemoryBlock& hostBlob)
+{
+    juce::MemoryBlock state;
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostBlob.getData(), (int) hostBlob.getSize()))
+        if (auto* component = xml->getChildByName ("IComponent"))
+            state.fromBase64Encoding (component->getAllSubText());
+    return state;
+}
+
+inline juce::MemoryBlock saveOf (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock blob;
+    plugin.getStateInformation (blob);
+    return blob;
+}
+
+inline juce::ValueTree treeIn (const juce::MemoryBlock& hostBlob)
+{
+    const auto state = pluginStateIn (hostBlob);
+    return juce::ValueTree::readFromData (state.getData(), state.getSize());
+}
+
+// A control's plain value in the selected snapshot's row of a saved tree, which is the plug-in's live value.
+inline double liveValueIn (const juce::ValueTree& saved, int id)
+{
+    const auto row = (int) saved.getChild (0).getChild (0)["VALUE"];
+    return (double) saved.getChild (row).getChild (id)["VALUE"];
+}
+
+// The plug-in's own value of a control, as it would save it now.
+inline double pluginValueOf (juce::AudioPluginInstance& plugin, int id)
+{
+    return liveValueIn (treeIn (saveOf (plugin)), id);
+}

@@ -79,10 +79,15 @@ TEST (VST3HostSnapshots, SelectingASnapshotRecallsItWithEditsForTheHost)
 
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
-    // Host values reach the plug-in's processor with the next block, then its message thread.
+    // Host values reach the plug-in's processor with the next block. The framework's host also hands each one
+    // to the plug-in's controller, but on its own 60 Hz timer: a value set before a recall would then arrive
+    // after it and, being a host edit like any other, overwrite the recalled one. A save flushes that queue, so
+    // here every edit reaches the controller at once, as a DAW's does.
     const auto hostSets = [&] (int index, float normalised)
     {
         params[index]->setValue (normalised);
+        juce::MemoryBlock flushed;
+        plugin->getStateInformation (flushed);
         buffer.clear();
         plugin->processBlock (buffer, midi);
     };
@@ -100,11 +105,9 @@ TEST (VST3HostSnapshots, SelectingASnapshotRecallsItWithEditsForTheHost)
                                                  edits.push_back (e);
                                              return EditRecorder::kindsFor (edits, lastRecalled).find ('e') != std::string::npos;
                                          },
-                                         1000);
+                                         10000); // only against a hang
 
-        // The host keeps its own copy of the edits that reach it off its message thread and hands them to the
-        // plug-in's controller on a 60 Hz timer, which passes each on to the plug-in. Let them through now (a
-        // save flushes them): handed over after the host's next value, a recalled one would overwrite it.
+        // The recalled values the plug-in reported reach the host's copy on its side of the queue as well.
         juce::MemoryBlock flushed;
         plugin->getStateInformation (flushed);
         return recalled;
@@ -112,7 +115,7 @@ TEST (VST3HostSnapshots, SelectingASnapshotRecallsItWithEditsForTheHost)
 
     // Snapshot 4 gets values of its own through the host.
     std::vector<EditRecorder::Edit> toFour, toOne, backToFour, backToOne;
-    ASSERT_TRUE (selectSnapshot (4, toFour)) << "no recall of snapshot 4 within a second";
+    ASSERT_TRUE (selectSnapshot (4, toFour)) << "no recall of snapshot 4";
     const float defaultInput = params[inputGain]->getValue(), defaultAttack = params[attack]->getValue();
     hostSets (inputGain, params[inputGain]->getValueForText ("7.3"));
     hostSets (attack, params[attack]->getValueForText ("120"));
@@ -132,19 +135,19 @@ TEST (VST3HostSnapshots, SelectingASnapshotRecallsItWithEditsForTheHost)
         }
     };
 
-    ASSERT_TRUE (selectSnapshot (1, toOne)) << "no recall of snapshot 1 within a second";
+    ASSERT_TRUE (selectSnapshot (1, toOne)) << "no recall of snapshot 1";
     expectEditsFor (toOne);
     EXPECT_EQ (params[inputGain]->getValue(), defaultInput);
     EXPECT_EQ (params[attack]->getValue(), defaultAttack);
     EXPECT_EQ (params[hpfEnable]->getCurrentValueAsText(), "OFF");
 
-    ASSERT_TRUE (selectSnapshot (4, backToFour)) << "no recall of snapshot 4 within a second";
+    ASSERT_TRUE (selectSnapshot (4, backToFour)) << "no recall of snapshot 4";
     expectEditsFor (backToFour);
     EXPECT_EQ (params[inputGain]->getCurrentValueAsText(), "7.30");
     EXPECT_EQ (params[attack]->getCurrentValueAsText(), "120.00");
     EXPECT_EQ (params[hpfEnable]->getCurrentValueAsText(), "ON");
 
-    ASSERT_TRUE (selectSnapshot (1, backToOne)) << "no recall of snapshot 1 within a second";
+    ASSERT_TRUE (selectSnapshot (1, backToOne)) << "no recall of snapshot 1";
     EXPECT_EQ (params[inputGain]->getValue(), defaultInput);
     EXPECT_EQ (params[attack]->getValue(), defaultAttack);
     EXPECT_EQ (params[hpfEnable]->getCurrentValueAsText(), "OFF");

@@ -4,17 +4,6 @@
 
 namespace
 {
-// The host keeps the plug-in's own state inside an envelope of its own: the plug-in's bytes sit under
-// "IComponent", followed by the framework's private trailer.
-juce::MemoryBlock pluginStateIn (const juce::MemoryBlock& hostBlob)
-{
-    juce::MemoryBlock state;
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostBlob.getData(), (int) hostBlob.getSize()))
-        if (auto* component = xml->getChildByName ("IComponent"))
-            state.fromBase64Encoding (component->getAllSubText());
-    return state;
-}
-
 juce::MemoryBlock hostBlobHolding (const juce::MemoryBlock& pluginState)
 {
     juce::XmlElement xml ("VST3PluginState");
@@ -24,20 +13,7 @@ juce::MemoryBlock hostBlobHolding (const juce::MemoryBlock& pluginState)
     return blob;
 }
 
-juce::MemoryBlock saveOf (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock blob;
-    plugin.getStateInformation (blob);
-    return blob;
-}
-
-juce::ValueTree treeIn (const juce::MemoryBlock& hostBlob)
-{
-    const auto state = pluginStateIn (hostBlob);
-    return juce::ValueTree::readFromData (state.getData(), state.getSize());
-}
-
-// The host hands a value over and lets it travel through one block and the message loops.
+// The host hands a value over and plays one block, as automation would; a save right after must hold it.
 void setFromHost (juce::AudioPluginInstance& plugin, int index, const juce::String& text)
 {
     auto* parameter = plugin.getParameters()[index];
@@ -47,8 +23,6 @@ void setFromHost (juce::AudioPluginInstance& plugin, int index, const juce::Stri
     buffer.clear();
     juce::MidiBuffer midi;
     plugin.processBlock (buffer, midi);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    pumpMessages (2);
 }
 
 std::vector<float> valuesOf (juce::AudioPluginInstance& plugin)
@@ -115,6 +89,40 @@ TEST_F (StateHostTest, ASecondInstanceRestoresTheFirstOnesState)
                               "CONTENT VIEW", "EDITOR SIZE", "RELEASE MS/BPM TEMP SAVER", "WINDOW METER TYPE",
                               "WINDOW METER OPENED", "WINDOW METER SIZE SCALE", "WINDOW K-METER SCALE" })
         EXPECT_TRUE (settings.getChildWithProperty ("NAME", name).isEquivalentTo (original.getChildWithProperty ("NAME", name))) << name;
+}
+
+// With the editor open the host's thread is the plug-in's message thread, and nothing else delivers what the
+// host set before the save reads the state.
+TEST_F (StateHostTest, ASaveRightAfterAHostEditHoldsItWithOrWithoutTheEditor)
+{
+    for (const bool withEditor : { false, true })
+    {
+        SCOPED_TRACE (withEditor ? "editor open" : "no editor");
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+        if (withEditor)
+        {
+            editor.reset (a->createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr);
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+            pumpMessages();
+        }
+
+        auto* attack = a->getParameters()[7];
+        for (const auto plain : { 12.5, 80.0, 3.2 })
+        {
+            attack->setValue (attack->getValueForText (juce::String (plain)));
+            EXPECT_NEAR (pluginValueOf (*a, 7), plain, 1e-3) << "saved at once, with no turn of any loop";
+        }
+
+        if (editor != nullptr)
+        {
+            a->editorBeingDeleted (editor.get());
+            editor.reset();
+            pumpMessages();
+        }
+    }
 }
 
 TEST_F (StateHostTest, GarbageChangesNothing)

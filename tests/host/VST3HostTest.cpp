@@ -1,4 +1,5 @@
 #include "PluginHost.h"
+#include "support/MessagePump.h"
 
 #include <random>
 
@@ -121,8 +122,9 @@ TEST_F (VST3HostTest, HostValueReachesThePluginAndReadsBack)
     juce::MidiBuffer midi;
     buffer.clear();
     plugin->processBlock (buffer, midi);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 
+    // The plug-in itself holds it, not only the hosting side's copy.
+    EXPECT_NEAR (pluginValueOf (*plugin, 5), 7.3, 1e-4);
     EXPECT_EQ (inputGain->getCurrentValueAsText(), "7.30");
     EXPECT_NEAR (inputGain->getValue(), 7.3f / 20.0f, 1e-5);
     plugin->releaseResources();
@@ -168,7 +170,7 @@ TEST_F (VST3HostTest, CreateAndDestroyRepeatedlyAndSideBySide)
 {
     // Warm up once: the framework keeps the module loaded after the first instance.
     host.create().reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    pumpMessages();
     const int threadsBefore = countProcessThreads();
 
     for (int i = 0; i < 50; ++i)
@@ -189,9 +191,10 @@ TEST_F (VST3HostTest, CreateAndDestroyRepeatedlyAndSideBySide)
         ASSERT_NE (first, nullptr);
         ASSERT_NE (second, nullptr);
         first->getParameters()[5]->setValue (0.5f);
-        EXPECT_NE (second->getParameters()[5]->getValue(), 0.5f);
+        EXPECT_NEAR (pluginValueOf (*first, 5), 10.0, 1e-4);
+        EXPECT_NEAR (pluginValueOf (*second, 5), 0.0, 1e-6) << "each instance holds its own values";
     }
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    EXPECT_EQ (countProcessThreads(), threadsBefore);
+    // Threads end when their last user goes: wait for that, bounded only against a hang.
+    EXPECT_TRUE (pumpUntil ([&] { return countProcessThreads() <= threadsBefore; }, 10000)) << countProcessThreads() << " threads";
 }

@@ -1,14 +1,6 @@
 #include <gtest/gtest.h>
 #include "RegistryFixture.h"
 
-namespace
-{
-void pumpMessages()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-}
-} // namespace
-
 class QfDawParameterTest : public ::testing::Test
 {
 protected:
@@ -19,6 +11,9 @@ protected:
     juce::AudioProcessorParameter& boolParam = *registry.getHostParameter (2);
     RecordingListener listener;
     HostEventRecorder host;
+
+    // What the instance's drain does on the message thread at its steady rate.
+    void drain() { registry.deliverPendingHostValues(); }
 
     void SetUp() override
     {
@@ -44,7 +39,7 @@ TEST_F (QfDawParameterTest, HostWritesCoalesceIntoOneRegistryWrite)
     floatParam.setValue (0.25f);
     floatParam.setValue (0.75f);
     EXPECT_TRUE (listener.values.empty());
-    pumpMessages();
+    drain();
 
     ASSERT_EQ (listener.values.size(), 1u);
     EXPECT_FLOAT_EQ (listener.values[0].value, 15.0f);
@@ -52,10 +47,27 @@ TEST_F (QfDawParameterTest, HostWritesCoalesceIntoOneRegistryWrite)
     EXPECT_TRUE (host.values.empty());
 }
 
+TEST_F (QfDawParameterTest, AHostValueWaitsForTheDrainAndARegistryWriteMakesItStale)
+{
+    auto& daw = dynamic_cast<QfDawParameter&> (floatParam);
+    floatParam.setValue (0.25f);
+    EXPECT_TRUE (daw.isValuePending());
+    EXPECT_TRUE (listener.values.empty()) << "nothing reaches the registry from the host's thread";
+
+    // A recall writes the registry before the drain turns: the older host value must not overwrite it.
+    registry.setParamValue (nullptr, 0, 10.0f);
+    EXPECT_FALSE (daw.isValuePending());
+    listener.values.clear();
+    drain();
+    EXPECT_TRUE (listener.values.empty());
+    EXPECT_FLOAT_EQ (registry.getParamValue (0), 10.0f);
+    EXPECT_FLOAT_EQ (floatParam.getValue(), 0.5f);
+}
+
 TEST_F (QfDawParameterTest, HostWriteOfTheSameValueWritesNothing)
 {
     floatParam.setValue (floatParam.getValue());
-    pumpMessages();
+    drain();
     EXPECT_TRUE (listener.values.empty());
 }
 
@@ -85,7 +97,7 @@ TEST_F (QfDawParameterTest, HostValuesAreSanitised)
         SCOPED_TRACE (c.param->getName (100) + " " + juce::String (c.hostValue));
         listener.values.clear();
         c.param->setValue (c.hostValue);
-        pumpMessages();
+        drain();
         ASSERT_EQ (listener.values.size(), 1u);
         EXPECT_NEAR (listener.values[0].value, c.expectedPlain, 1e-4f);
     }
@@ -96,7 +108,7 @@ TEST_F (QfDawParameterTest, HostValuesAreSanitised)
         const auto before = floatParam.getValue();
         listener.values.clear();
         floatParam.setValue (bad);
-        pumpMessages();
+        drain();
         EXPECT_TRUE (listener.values.empty());
         EXPECT_EQ (floatParam.getValue(), before);
     }
@@ -110,7 +122,7 @@ TEST_F (QfDawParameterTest, RegistryWritesReachTheHostSnapped)
     EXPECT_FLOAT_EQ (floatParam.getValue(), 0.25f);
 
     // No host write comes back from it.
-    pumpMessages();
+    drain();
     EXPECT_EQ (listener.values.size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 
 #include <core/PluginInstance.h>
 #include <core/ParameterTools.h>
+#include "MessagePump.h"
 
 #include <optional>
 
@@ -77,4 +78,12 @@ inline void closeEditor (juce::AudioProcessor& processor, std::unique_ptr<juce::
 
     processor.editorBeingDeleted (editor.get());
     editor.reset();
+}
+
+// What the message thread does between blocks: its drain takes what the audio thread left in atomics (the
+// tempo's release, the transport's play state, host automation), then the posted messages run.
+inline void deliverAfterBlocks (Varnel2PluginInstance& instance)
+{
+    instance.realtimeDrain.drainNow();
+    pumpMessages (2);
 }

@@ -58,6 +58,7 @@ protected:
     {
         auto* parameter = dynamic_cast<QfDawParameter*> (registry.getHostParameter (id));
         parameter->setValue ((float) parameter->getRange().convertTo0to1 ((double) plain));
+        instance.realtimeDrain.drainNow();
         pumpMessages (2);
     }
 

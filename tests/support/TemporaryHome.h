@@ -2,15 +2,27 @@
 
 #include <qf_core/include_qf_core.h>
 #include <cstdlib>
-#include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
+#include <string>
 
+// Shared by the tests, the benchmarks and the fuzz targets (no test framework needed).
+//
 // Points HOME at a fresh folder for the life of the object, so the settings file (and anything else kept under
 // the user's folders) of every plug-in built meanwhile lands there. The previous HOME comes back afterwards.
+// Test programs run side by side (ctest -j): a folder name that only this process could have chosen, so two
+// programs never share, and then delete, each other's folder.
+inline juce::File uniqueTemporaryFolder (const char* prefix)
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory)
+        .getChildFile (juce::String (prefix) + juce::String ((int) ::getpid()) + "-" + juce::Uuid().toDashedString());
+}
+
 class TemporaryHome
 {
 public:
     TemporaryHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qf-home-", {}, false))
+        : folder (uniqueTemporaryFolder ("qf-home-"))
     {
         folder.createDirectory();
 
@@ -50,17 +62,7 @@ struct TemporaryFolder
     TemporaryFolder() { folder.createDirectory(); }
     ~TemporaryFolder() { folder.deleteRecursively(); }
 
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qf-folder-", {}, false);
+    const juce::File folder = uniqueTemporaryFolder ("qf-folder-");
 
     JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
-};
-
-// For a test program whose every plug-in must keep its settings under a throw-away HOME: registered once, it
-// sets HOME before the first test runs, so also before any plug-in is built.
-struct TemporaryHomeEnvironment : ::testing::Environment
-{
-    void SetUp() override { home = std::make_unique<TemporaryHome>(); }
-    void TearDown() override { home.reset(); }
-
-    std::unique_ptr<TemporaryHome> home;
 };

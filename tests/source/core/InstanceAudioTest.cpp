@@ -91,7 +91,7 @@ protected:
         juce::AudioBuffer<float> block (2, numSamples);
         tone.fill (block);
         play (block);
-        pumpMessages (2);
+        deliverAfterBlocks (instance);
     }
 
     // Outlives the instance that may still hold it.
@@ -193,7 +193,20 @@ constexpr double binHz = rate / 2048.0;
 } // namespace
 
 // The engines' own threads read what the test thread writes.
-using InstanceAudioConcurrency = InstanceAudio;
+class InstanceAudioConcurrency : public InstanceAudio
+{
+protected:
+    // Prepared for 256-sample blocks, with a host playing at 120 bpm whose tempo the release follows. The
+    // host's play head stays as it is while the audio thread asks it.
+    void playingHostFollowedByTheRelease()
+    {
+        prepareInstance (instance, rate, 256);
+        setSetting (releaseSource, 2);
+        playHead.bpm = 120.0;
+        playHead.playing = true;
+        instance.setPlayHead (&playHead);
+    }
+};
 
 TEST_F (InstanceAudioConcurrency, SpectrumEnginesOneToThreeSeeTheBlockBeforeAuditionTheRtaAfter)
 {
@@ -562,7 +575,7 @@ TEST_F (InstanceAudio, BypassPassesTheBlockAndFeedsNothing)
         const auto left = channelOf (block, 0), right = channelOf (block, 1);
         juce::MidiBuffer midi;
         instance.processBlockBypassed (block, midi);
-        pumpMessages (2);
+        deliverAfterBlocks (instance);
 
         EXPECT_EQ (channelOf (block, 0), left);
         EXPECT_EQ (channelOf (block, 1), right);
@@ -608,7 +621,7 @@ TEST (InstancePreparation, PublishesTheSampleRateAndTheReadyState)
     pumpMessages();
     const auto state = [&]
     {
-        pumpMessages (2);
+        deliverAfterBlocks (instance);
         return std::make_pair ((double) registry.getNonAutomatableParamValue (audioProcessorSampleRate),
                                (bool) registry.getNonAutomatableParamValue (processorReadyToPlay));
     };
@@ -652,21 +665,15 @@ TEST_F (InstanceAudio, BlocksLargerThanPreparedArePlayedWhole)
     // The loudness page measured them: the mid of two half-scale tones peaks below half scale.
     EXPECT_LT (instance.lufsCalculator.truePeakDb.load(), -5.0);
     EXPECT_GT (instance.lufsCalculator.truePeakDb.load(), -20.0);
-    pumpMessages (2);
+    deliverAfterBlocks (instance);
     EXPECT_EQ (registry.getParamValue (release), 500.0f);
 }
 
 //==============================================================================
 TEST_F (InstanceAudioConcurrency, SettingsChangeWhileTheAudioThreadPlays)
 {
-    prepareInstance (instance, rate, 256);
+    playingHostFollowedByTheRelease();
     instance.oscProcessor.enabled = true;
-    setSetting (releaseSource, 2);
-
-    // A host's play head stays as it is while the audio thread asks it.
-    playHead.bpm = 120.0;
-    playHead.playing = true;
-    instance.setPlayHead (&playHead);
 
     // Views running the analyser's and the RTA's threads, and the loudness page's worker.
     SpectrumView analyser (instance.analyserFftProcessor), rta (instance.rtaFftProcessor);
@@ -709,6 +716,98 @@ TEST_F (InstanceAudioConcurrency, SettingsChangeWhileTheAudioThreadPlays)
     stop = true;
     audio.join();
     instance.setPlayHead (nullptr);
-    pumpMessages (2);
+    deliverAfterBlocks (instance);
     EXPECT_GE (blocks.load(), 200);
+
+    // Once the audio has stopped, what the callback reads is what the message thread last set.
+    EXPECT_EQ (instance.channelAudition.auditionId.load(), (int) registry.getNonAutomatableParamValue (auditionId));
+    EXPECT_EQ (instance.releaseFollowsHostTempo.load(), (int) registry.getNonAutomatableParamValue (releaseSource) == 2);
+    EXPECT_EQ (instance.lufsAutoPlay.load(), (bool) registry.getNonAutomatableParamValue (windowMeterLufsAutoPlay));
+    EXPECT_EQ (instance.lufsPlayState.load(), (int) registry.getNonAutomatableParamValue (windowMeterLufsPlay));
+    if (instance.releaseFollowsHostTempo.load())
+    {
+        EXPECT_EQ (registry.getParamValue (release), 500.0f) << "the 120 bpm release";
+    }
+}
+
+// A host restores a project while its audio thread plays, the engines' threads run and the host automates.
+// Nothing here is hidden from the race checker.
+TEST_F (InstanceAudioConcurrency, RestoreWhilePlaying)
+{
+    playingHostFollowedByTheRelease();
+    SpectrumView analyser (instance.analyserFftProcessor), rta (instance.rtaFftProcessor);
+    instance.lufsCalculator.startThread();
+
+    // Two saved states that differ in every control the host does not automate here.
+    std::array<juce::MemoryBlock, 2> states;
+    for (size_t i = 0; i < states.size(); ++i)
+    {
+        Varnel2PluginInstance source;
+        auto& other = source.varnelParamsManager;
+        for (int id = 1; id < numAutomatableParams; ++id)
+            if (id != inputGain)
+            {
+                const auto range = Varnel2ParamsManager::getRangeForId (id);
+                other.setParamValue (nullptr, id, (float) range.snapToLegalValue (range.convertFrom0to1 (i == 0 ? 0.2 : 0.8)));
+            }
+        source.getStateInformation (states[i]);
+    }
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::atomic<float> lastHostGain { 0.0f };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> block (2, 256);
+        juce::Random random (3);
+        auto* gain = instance.getParameters()[inputGain];
+        while (! stop.load())
+        {
+            const auto value = random.nextFloat();
+            gain->setValue (value);
+            lastHostGain = value;
+            instance.meterFeedMode = (blocks.load() / 50) % 2 == 0 ? (int) Feed::feedLoudness : (int) Feed::feedRta;
+            tone.fill (block);
+            play (block);
+            ++blocks;
+        }
+    });
+
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) (1000 * juce::jmin (stressSeconds (2), 20));
+    size_t restored = 0;
+    for (int round = 0; juce::Time::getMillisecondCounter() < end || blocks.load() < 200; ++round)
+    {
+        restored = (size_t) round % states.size();
+        instance.setStateInformation (states[restored].getData(), (int) states[restored].getSize());
+        juce::MemoryBlock saved;
+        instance.getStateInformation (saved);
+        analyser.pull();
+        rta.pull();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    stop = true;
+    audio.join();
+    EXPECT_GE (blocks.load(), 200);
+
+    // The host's next value, after the last restore, goes through as well.
+    auto* gain = dynamic_cast<QfDawParameter*> (instance.getParameters()[inputGain]);
+    gain->setValue (lastHostGain.load() < 0.5f ? 0.75f : 0.25f);
+    const auto hostGain = gain->getValue();
+    playTone (256);
+    instance.setPlayHead (nullptr);
+
+    // The last restore holds for every control the host left alone (RELEASE included: the tempo did not
+    // change after the first block), and the host's last value for the one it automates.
+    Varnel2PluginInstance expected;
+    expected.setStateInformation (states[restored].getData(), (int) states[restored].getSize());
+    pumpMessages();
+    for (int id = 1; id < numAutomatableParams; ++id)
+    {
+        if (id == inputGain)
+            continue;
+        EXPECT_EQ (registry.getParamValue (id), expected.varnelParamsManager.getParamValue (id)) << paramName[id];
+    }
+
+    EXPECT_FLOAT_EQ (registry.getParamValue (inputGain), (float) gain->getRange().convertFrom0to1 ((double) hostGain));
 }

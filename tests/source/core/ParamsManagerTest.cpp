@@ -27,7 +27,7 @@ TEST_F (ProductRegistryTest, ShellFlags)
     EXPECT_TRUE (instance.producesMidi());
     EXPECT_FALSE (instance.acceptsMidi());
     EXPECT_EQ (instance.getNumPrograms(), 1);
-    EXPECT_EQ (instance.getProgramName (0), juce::String());
+    EXPECT_EQ (instance.getProgramName (0), "Default") << "hosts reject an unnamed program";
     EXPECT_EQ (instance.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (instance.getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (instance.getBus (false, 0)->getName(), "Output");

@@ -142,9 +142,11 @@ TEST_F (StateTreeTest, RoundTripByRestoreClass)
     {
         SCOPED_TRACE (naParamName[id]);
         const auto restoreClass = nonAutomatableRows[id].restore;
-        const auto expected = restoreClass == RC::kept || restoreClass == RC::reset
-                                  ? Varnel2ParamsManager::getInitValueForNonAutomatableParam (id)
-                                  : changedSettingValue (id);
+        auto expected = restoreClass == RC::kept || restoreClass == RC::reset
+                            ? Varnel2ParamsManager::getInitValueForNonAutomatableParam (id)
+                            : changedSettingValue (id);
+        if (id == connectedDevSn)
+            expected = (juce::int64) expected; // a unit's serial is always taken back as a 64-bit integer
         EXPECT_TRUE (registry.getNonAutomatableParamValue (id).equalsWithSameType (expected))
             << registry.getNonAutomatableParamValue (id).toString() << " / " << expected.toString();
     }
@@ -288,6 +290,61 @@ TEST_F (StateTreeTest, TheConnectedSerialIsTakenOnlyByAnInstanceWithoutOne)
         pumpMessages();
         EXPECT_EQ ((int) target.varnelParamsManager.getNonAutomatableParamValue (connectedDevSn), c.expected);
     }
+}
+
+// A unit's serial is an unsigned 32-bit number: the upper half of the range must come back whole, and what is no
+// serial must leave the instance's own choice (here: none yet) alone.
+TEST_F (StateTreeTest, TheConnectedSerialTravelsAsA64BitInteger)
+{
+    struct Case
+    {
+        const char* what;
+        juce::var stored;
+        juce::int64 expected;
+    };
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Case> cases {
+        { "zero", 0, 0 },
+        { "small", 1234, 1234 },
+        { "largest int", 2147483647, 2147483647 },
+        { "just above int", (juce::int64) 2147483648LL, 2147483648LL },
+        { "largest serial", (juce::int64) 4294967295LL, 4294967295LL },
+        { "as an int64 that fits an int", (juce::int64) 77, 77 },
+        { "a double", 3000000000.0, 3000000000LL },
+        { "above 32 bits", (juce::int64) 4294967296LL, 0 },
+        { "negative", -5, 0 },
+        { "negative int64", (juce::int64) -2147483649LL, 0 },
+        { "negative double", -1.0, 0 },
+        { "a text", "4242", 0 },
+        { "not a number", nan, 0 },
+        { "an infinity", std::numeric_limits<double>::infinity(), 0 },
+        { "a bool", true, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        // Saved by one instance, as a host keeps it, and restored into a fresh one that has chosen no unit.
+        Varnel2PluginInstance source;
+        source.varnelParamsManager.setNonAutomatableParamValue (nullptr, connectedDevSn, c.stored);
+        const auto saved = stateOf (source);
+
+        Varnel2PluginInstance target;
+        restore (target, saved);
+        pumpMessages();
+
+        const auto restored = target.varnelParamsManager.getNonAutomatableParamValue (connectedDevSn);
+        EXPECT_TRUE (restored.isInt() || restored.isInt64());
+        EXPECT_EQ ((juce::int64) restored, c.expected);
+    }
+
+    // An instance that holds a serial above the int range has chosen its unit: a stored one does not replace it.
+    Varnel2PluginInstance chosen;
+    chosen.varnelParamsManager.setNonAutomatableParamValue (nullptr, connectedDevSn, (juce::int64) 0xF0000001LL);
+    restore (chosen, HandMadeState().setting (connectedDevSn, 1234).bytes());
+    pumpMessages();
+    EXPECT_EQ ((juce::int64) chosen.varnelParamsManager.getNonAutomatableParamValue (connectedDevSn), 0xF0000001LL);
 }
 
 TEST_F (StateTreeTest, APresetNeverChangesTheSettingsOfTheRunningInstance)

@@ -180,6 +180,18 @@ TEST_F (Bridge, ConnectionCallbackSetsIsConnectedAndReachesOnlyALivingInstance)
     EXPECT_EQ (closings, 1);
 }
 
+TEST_F (Bridge, OnlyTheValuesItPublishesHaveASetter)
+{
+    // Each published value lands in its own setting; any other id finds none instead of borrowing one.
+    for (const auto id : { NA::outGainOffset, NA::inputRmsLevelCh1, NA::clipperLevel, NA::windowRtaHwMeasure })
+    {
+        ASSERT_NE (bridge->findSetter (id), nullptr) << id;
+        EXPECT_EQ (bridge->findSetter (id)->getParamId(), id);
+    }
+    for (const auto id : { -1, (int) NA::connectedDevSn, (int) NA::inputPeakLevelCh1, (int) NA::selectedPreset, 108, 109, 500 })
+        EXPECT_EQ (bridge->findSetter (id), nullptr) << id;
+}
+
 TEST_F (Bridge, DestructionBringsTheMetersToRest)
 {
     link();

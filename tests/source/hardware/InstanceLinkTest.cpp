@@ -375,6 +375,38 @@ TEST_F (InstanceLink, AStoredSerialThatIsAbsentWaitsSilentlyAndLinksOnceItIsPlug
     EXPECT_EQ (differences (registry, *wanted), std::vector<std::string> {});
 }
 
+TEST_F (InstanceLink, AReloadedProjectFindsItsUnitAgainWhateverItsSerial)
+{
+    constexpr juce::int64 serial = 0xF0000001LL; // above the int range
+    const auto other = plugUnit (1234);
+    const auto unit = plugUnit ((juce::uint32) serial);
+    ASSERT_EQ (rows().size(), 2u);
+    ASSERT_EQ (rows()[1].serialNumber, serial);
+
+    want (first->varnelParamsManager, serial);
+    ASSERT_FALSE (check (*first));
+    run (6 * frameMs);
+    ASSERT_TRUE (isConnected (first->varnelParamsManager));
+    const auto saved = stateOf (*first);
+
+    // The project is closed and opened again: a new instance takes the saved state, the old one goes.
+    auto& reloaded = addInstance();
+    destroy (*first);
+    run (listingMs);
+    ASSERT_FALSE (unit->isOpen());
+
+    reloaded.setStateInformation (saved.getData(), (int) saved.getSize());
+    pumpMessages();
+    EXPECT_EQ ((juce::int64) reloaded.varnelParamsManager.getNonAutomatableParamValue (NA::connectedDevSn), serial);
+
+    EXPECT_FALSE (check (reloaded)) << "the stored unit is found and linked";
+    EXPECT_TRUE (holds (reloaded, rows()[1]));
+    run (6 * frameMs);
+    EXPECT_TRUE (isConnected (reloaded.varnelParamsManager));
+    EXPECT_TRUE (unit->isOpen());
+    EXPECT_FALSE (other->isOpen());
+}
+
 TEST_F (InstanceLink, TwoFreeUnitsAskTheUserAndOnlyTheNewestRequestIsParked)
 {
     want (first->varnelParamsManager, 0);

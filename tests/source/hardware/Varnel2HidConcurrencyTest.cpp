@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "SimulatedLink.h"
+#include "MessagePump.h"
 
 #include <random>
 #include <thread>
@@ -49,6 +50,9 @@ TEST (Varnel2HidConcurrency, PlugUnplugConnectDisconnectAndList)
     const auto seconds = stressSecondsCapped (2.0, 10.0);
     std::atomic<bool> stop { false };
     std::atomic<int> plugs { 0 }, connects { 0 }, opened { 0 };
+    // The plugger's own, read after it has been joined: the units attached and their serials.
+    std::vector<HidBackend::DeviceRef> attached;
+    std::vector<juce::int64> attachedSerials;
 
     std::thread plugger ([&]
     {
@@ -56,13 +60,13 @@ TEST (Varnel2HidConcurrency, PlugUnplugConnectDisconnectAndList)
         std::uniform_int_distribution<int> pause (5, 50);
         std::uniform_int_distribution<int> burst (1, 4);
         int changesLeft = burst (random);
-        std::vector<HidBackend::DeviceRef> attached;
         juce::uint32 serial = 1000;
 
         while (! stop)
         {
             if (attached.size() < 2 || (attached.size() < 5 && random() % 2 == 0))
             {
+                attachedSerials.push_back (serial);
                 auto unit = std::make_shared<Varnel2SimulatedUnit> (serial++, 1, 0, 1.0);
                 attached.push_back (backend->plug (varnel2UnitSetup (unit)));
                 ++plugs;
@@ -72,6 +76,7 @@ TEST (Varnel2HidConcurrency, PlugUnplugConnectDisconnectAndList)
                 const auto which = random() % attached.size();
                 backend->unplug (attached[which]);
                 attached.erase (attached.begin() + (long) which);
+                attachedSerials.erase (attachedSerials.begin() + (long) which);
             }
 
             // Now and then a quiet spell, so that the list settles and there are rows to connect to.
@@ -126,6 +131,23 @@ TEST (Varnel2HidConcurrency, PlugUnplugConnectDisconnectAndList)
     stop = true;
     plugger.join();
     client.join();
+
+    // Once still, the list holds exactly the units left attached, each closed and free, and every serial read
+    // is one of theirs.
+    std::sort (attachedSerials.begin(), attachedSerials.end());
+    const auto settled = [&]
+    {
+        const auto rows = manager->getConnectionList();
+        if (rows->size() != attachedSerials.size())
+            return false;
+        for (const auto& row : *rows)
+            if (row.status != Varnel2HidManager::statusFree || row.listener != nullptr
+                || (row.serialNumber >= 0 && ! std::binary_search (attachedSerials.begin(), attachedSerials.end(), row.serialNumber)))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (pumpUntil (settled, 10000)) << manager->getConnectionList()->size() << " rows for " << attachedSerials.size() << " units";
+
     manager->removeConnectionListListener (&counter);
     manager.reset();
 
