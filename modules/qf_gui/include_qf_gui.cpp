@@ -7,3 +7,8 @@
 #include "QfFontPolicy.cpp"
 #include "QfLookAndFeel.cpp"
 #include "QfSlider.cpp"
+#include "qf_stack_blur.cpp"
+#include "FigmaShadow.cpp"
+#include "QfNeuMorphComponent.cpp"
+#include "QfGradientMask.cpp"
+#include "qf_path_helpers.cpp"

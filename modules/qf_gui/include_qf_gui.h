@@ -15,3 +15,10 @@
 #include "QfLookAndFeel.h"
 #include "Qf_ComponentWithHint.h"
 #include "QfSlider.h"
+#include <memory>
+
+#include "FigmaShadow.h"
+#include "NeuMorphVariant.h"
+#include "QfNeuMorphComponent.h"
+#include "QfGradientMask.h"
+#include "qf_path_helpers.h"

@@ -48,7 +48,7 @@ void QfFftRuller::addLabel (juce::Path& path, const juce::Font& font, const juce
                             juce::Rectangle<float> area, juce::Justification justification) const
 {
     qf_path_helpers::addTextToPath (path, font, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                    justification, 1, 0.7f);
+                                    justification, 1, 0.0f, false);
 }
 
 void QfFftRuller::updateTextPath (juce::Path& path)

@@ -7,7 +7,6 @@
 #include "QF_DspVisualiser.cpp"
 #include "QF_OSC_Processor.cpp"
 #include "VN2_LufsCalculator.cpp"
-#include "qf_path_helpers.cpp"
 #include "QfFftBufferSetLayout.cpp"
 #include "QfFilterSpectralPlot.cpp"
 #include "QfDummyFilterSpectralPlot.cpp"

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <qf_core/include_qf_core.h>
 #include <qf_dsp/include_qf_dsp.h>
+#include <qf_gui/include_qf_gui.h>
 
 #include "QfFifoRegions.h"
 #include "QfWakeEvent.h"
@@ -16,7 +17,6 @@
 #include "QF_DspVisualiser.h"
 #include "QF_OSC_Processor.h"
 #include "VN2_LufsCalculator.h"
-#include "qf_path_helpers.h"
 #include "QfFftBufferSetLayout.h"
 #include "QfFilterSpectralPlot.h"
 #include "QfDummyFilterSpectralPlot.h"

@@ -143,7 +143,7 @@ TEST (Ruler, LabelsAreGlyphOutlinesInsideTheirBoxes)
     juce::Path path;
     const juce::Rectangle<float> box (100.0f, 40.0f, 60.0f, 20.0f);
     qf_path_helpers::addTextToPath (path, juce::Font (14.0f), "-40", box.getX(), box.getY(), box.getWidth(),
-                                    box.getHeight(), juce::Justification::centredRight, 1, 1.0f);
+                                    box.getHeight(), juce::Justification::centredRight, 1, 0.0f, false);
 
     ASSERT_FALSE (path.isEmpty());
     const auto glyphs = path.getBounds();
