@@ -9,6 +9,9 @@ public:
     VN2_MetersWindowComponent (Varnel2PluginInstance& instance, Varnel2ParamsManager& registry);
     ~VN2_MetersWindowComponent() override;
 
+    // The widgets of the window take their scale from its registry.
+    Varnel2ParamsManager& getRegistry() const { return registry; }
+
 private:
     Varnel2PluginInstance& instance;
     Varnel2ParamsManager& registry;
