@@ -97,4 +97,17 @@ QF_GALLERY_PAGE (needle_faces)
 
     out.save ("states", sheet, 1.0f);
     out.save ("states", sheet, 2.0f);
+
+    // Each face alone at 2x, to read its details.
+    VN2_DbfsMeterComponent dbfsFace;
+    dbfsFace.setSize (380, 228);
+    dbfsFace.prepareMeterFace();
+    dbfs (-20.0f, -14.0f, -23.4f, true) (dbfsFace);
+    out.save ("dbfs", dbfsFace, 2.0f);
+
+    VN2_PpmMeterComponent ppmFace;
+    ppmFace.setSize (380, 231);
+    ppmFace.prepareMeterFace();
+    level (ppmFace, 0.0f);
+    out.save ("ppm", ppmFace, 2.0f);
 }

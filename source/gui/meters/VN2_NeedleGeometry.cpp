@@ -103,11 +103,11 @@ void drawMeterMovement (juce::Graphics& g, juce::Rectangle<float> band)
 
     // The arched cut-out through which the movement shows.
     juce::Path cutOut;
-    cutOut.startNewSubPath (128.0f, 110.0f);
-    cutOut.lineTo (128.0f, 72.0f);
-    cutOut.cubicTo (128.0f, 32.0f, 160.0f, 14.0f, 200.0f, 14.0f);
-    cutOut.cubicTo (240.0f, 14.0f, 272.0f, 32.0f, 272.0f, 72.0f);
-    cutOut.lineTo (272.0f, 110.0f);
+    cutOut.startNewSubPath (158.0f, 110.0f);
+    cutOut.lineTo (158.0f, 76.0f);
+    cutOut.cubicTo (158.0f, 48.0f, 176.0f, 34.0f, 200.0f, 34.0f);
+    cutOut.cubicTo (224.0f, 34.0f, 242.0f, 48.0f, 242.0f, 76.0f);
+    cutOut.lineTo (242.0f, 110.0f);
     cutOut.closeSubPath();
 
     g.setGradientFill ({ juce::Colour (0xff2a2a2c), 200.0f, 30.0f, juce::Colour (0xff0c0c0d), 200.0f, 110.0f, false });
@@ -116,6 +116,8 @@ void drawMeterMovement (juce::Graphics& g, juce::Rectangle<float> band)
     {
         juce::Graphics::ScopedSaveState inside (g);
         g.reduceClipRegion (cutOut);
+        // The movement is laid out for a wider opening: smaller and raised, so the dome hides only its base.
+        g.addTransform (juce::AffineTransform::scale (0.62f, 0.62f, 200.0f, 84.0f).translated (0.0f, -22.0f));
 
         // The magnet: a dark horseshoe around the coil, its poles catching the light.
         juce::Path magnet;
