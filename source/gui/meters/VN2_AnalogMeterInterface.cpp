@@ -85,17 +85,34 @@ float VN2_AnalogMeterInterface::findWindowScale() const
     return 1.0f;
 }
 
-void VN2_AnalogMeterInterface::paintFaceImage (juce::Graphics& g, const juce::Image& image, const juce::Image& snapshot) const
+const juce::Image& VN2_AnalogMeterInterface::HalfSizeCache::of (const juce::Image& image)
+{
+    if (source.getPixelData() != image.getPixelData())
+    {
+        source = image;
+        half = image.rescaled (juce::jmax (1, image.getWidth() / 2), juce::jmax (1, image.getHeight() / 2),
+                               juce::Graphics::highResamplingQuality);
+    }
+    return half;
+}
+
+void VN2_AnalogMeterInterface::paintFaceImage (juce::Graphics& g, const juce::Image& image, const juce::Image& snapshot,
+                                               HalfSizeCache& cache) const
 {
     if (useSnapshot)
     {
         if (snapshot.isValid())
             g.drawImageTransformed (snapshot, juce::AffineTransform::scale ((float) getWidth() / (float) snapshot.getWidth()));
+        return;
     }
-    else if (image.isValid())
-    {
+
+    if (! image.isValid())
+        return;
+
+    if (std::abs (g.getInternalContext().getPhysicalPixelScaleFactor() - 1.0f) < 1.0e-4f)
+        g.drawImageAt (cache.of (image), 0, 0);
+    else
         g.drawImageTransformed (image, juce::AffineTransform::scale (0.5f));
-    }
 }
 
 float VN2_AnalogMeterInterface::linearAngle (float db) const noexcept

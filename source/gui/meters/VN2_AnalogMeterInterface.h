@@ -58,12 +58,21 @@ public:
 protected:
     // The meters window's scale s from the nearest meters-window content above; 1 without one.
     float findWindowScale() const;
+    // A 2x layer as a display of one physical pixel per unit needs it: halved once, with care, so a frame is a
+    // plain copy rather than a resampling of four times the pixels.
+    struct HalfSizeCache
+    {
+        juce::Image source, half;
+        const juce::Image& of (const juce::Image& image);
+    };
+
     // The cached face (or the snapshot while a resize is in progress).
-    void paintFaceImage (juce::Graphics& g, const juce::Image& image, const juce::Image& snapshot) const;
+    void paintFaceImage (juce::Graphics& g, const juce::Image& image, const juce::Image& snapshot, HalfSizeCache& cache) const;
     float linearAngle (float db) const noexcept;
 
     juce::Image faceSnapshot;
     juce::Image faceImage;
+    HalfSizeCache faceAtOneX;
     bool useSnapshot = false;
     float minDb, maxDb, dbRange;
     float startAngle, endAngle, angleRange;

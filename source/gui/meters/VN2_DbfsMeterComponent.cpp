@@ -205,7 +205,7 @@ void VN2_DbfsMeterComponent::resized()
 
 void VN2_DbfsMeterComponent::paint (juce::Graphics& g)
 {
-    paintFaceImage (g, faceImage, faceSnapshot);
+    paintFaceImage (g, faceImage, faceSnapshot, faceAtOneX);
 
     const auto rotated = [this] (float angle) { return juce::AffineTransform::rotation (angle, pivot.x, pivot.y); };
 

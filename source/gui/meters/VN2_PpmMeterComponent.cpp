@@ -117,10 +117,10 @@ void VN2_PpmMeterComponent::resized()
 
 void VN2_PpmMeterComponent::paint (juce::Graphics& g)
 {
-    paintFaceImage (g, faceImage, faceSnapshot);
+    paintFaceImage (g, faceImage, faceSnapshot, faceAtOneX);
     g.setColour (juce::Colours::white);
     g.fillPath (needlePath, juce::AffineTransform::rotation (needleAngle, pivot.x, pivot.y));
-    paintFaceImage (g, overlayImage, overlaySnapshot);
+    paintFaceImage (g, overlayImage, overlaySnapshot, overlayAtOneX);
 }
 
 void VN2_PpmMeterComponent::prepareMeterFace()

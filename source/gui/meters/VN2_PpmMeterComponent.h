@@ -43,6 +43,7 @@ public:
 
 private:
     juce::Image overlayImage, overlaySnapshot;
+    HalfSizeCache overlayAtOneX;
     VN2_PpmDetector detector;
     double msSinceHop = 0.0;
     bool hopSinceFrame = false;
