@@ -170,6 +170,14 @@ TEST (NeedleDrawing, SnapshotBeforeTheFirstRenderPaintsOnlyNeedles)
     ppm.setSize (760, 462);
     const auto stretched = qf_test::render (ppm);
     EXPECT_TRUE (colourNear (stretched.at (4, 231), juce::Colour (0xff9c9c9c), 60)) << "the rim, doubled";
+
+    // A new render at a new size replaces what a 1x display is shown.
+    ppm.useFaceSnapshot (false);
+    ppm.setSize (300, 182);
+    ppm.prepareMeterFace();
+    const auto smaller = qf_test::render (ppm);
+    EXPECT_TRUE (colourNear (smaller.at (298.5f, 91.0f), juce::Colour (0xff9c9c9c), 40)) << "the rim at the new edge";
+    EXPECT_LT (brightness (smaller.at (100.0f, 120.0f)), 60) << "the dial";
 }
 
 TEST (NeedleDrawing, DbfsGeometryAtScaleOne)
