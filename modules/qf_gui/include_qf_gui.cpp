@@ -2,6 +2,12 @@
 
 #include <FontBinaryData.h>
 
+#include "qf_stack_blur.cpp"
+#include "FigmaShadow.cpp"
+#include "QfNeuMorphComponent.cpp"
+#include "QfGradientMask.cpp"
+#include "qf_path_helpers.cpp"
+
 #include "qf_embedded_fonts.cpp"
 #include "QfFontPolicyLookAndFeel.cpp"
 #include "QfFontPolicy.cpp"
