@@ -14,12 +14,6 @@
 #include "QfLookAndFeel.cpp"
 #include "QfSlider.cpp"
 
-#include "qf_stack_blur.cpp"
-#include "FigmaShadow.cpp"
-#include "QfNeuMorphComponent.cpp"
-#include "QfGradientMask.cpp"
-#include "qf_path_helpers.cpp"
-
 #include "QfFormattedText.cpp"
 #include "PopupMenu_LAF.cpp"
 #include "QfSegmentDigits.cpp"
