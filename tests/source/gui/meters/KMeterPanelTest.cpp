@@ -131,6 +131,18 @@ TEST_F (KMeterPanelTest, OversCountSixtyASecondAboveFullScaleAtAnyFrameRate)
     }
 }
 
+TEST_F (KMeterPanelTest, AFullScaleSquareReadsAboveTheTopOnAverageWithoutAnOver)
+{
+    int n = 0;
+    run (1.0, 60.0, [&n] (int channel) { const auto v = ((n / 24) % 2) == 0 ? 1.0f : -1.0f; n += channel; return v; });
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_EQ (panel->overCount[c], 0u);
+        EXPECT_NEAR (panel->avgHold[c], 14.0f + 3.01f, 0.05f);
+        EXPECT_LE (panel->avgBars[c]->level, 14.1f + 1e-4f);
+    }
+}
+
 TEST_F (KMeterPanelTest, InSilenceThePeakBarFallsAt20dBPerSecond)
 {
     run (0.5, 60.0, sine (997.0, 0.0));
@@ -180,6 +192,14 @@ TEST_F (KMeterPanelTest, ScaleChangeCarriesTheMaximaAndResetsTheCounters)
     frames->step();
     EXPECT_NEAR (panel->peakHold[0], peakMax + 6.0f, 0.2f);
     EXPECT_EQ (panel->peakTexts[0].getText(), juce::String (panel->peakHold[0], 1));
+
+    // A channel cleared by a click stays without a reading across a change of scale.
+    click();
+    run (1.0, 60.0, silence());
+    setNa (ParamData::windowKMeterScale, ParamData::k14);
+    frames->step();
+    EXPECT_EQ (panel->peakTexts[0].getText(), "---");
+    EXPECT_EQ (panel->avgTexts[1].getText(), "---");
 }
 
 TEST_F (KMeterPanelTest, AClickClearsTheReadingsUntilNewAudioEvenWithAnEndlessHold)
