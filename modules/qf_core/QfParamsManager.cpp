@@ -150,3 +150,19 @@ juce::AudioProcessorParameter* QfParamsManager::getHostParameter (int id) const
 {
     return isAutomatableId (id) ? automatable[(size_t) id]->hostParameter : nullptr;
 }
+
+bool QfParamsManager::isParamListener (const AutomatableParamListener* listener, int id) const
+{
+    if (! isAutomatableId (id))
+        return false;
+    const auto& list = automatable[(size_t) id]->listeners;
+    return std::find (list.begin(), list.end(), listener) != list.end();
+}
+
+bool QfParamsManager::isNonAutomatableParamListener (const NonAutomatableParamListener* listener, int id) const
+{
+    if (! isNonAutomatableId (id))
+        return false;
+    const auto& list = nonAutomatable[(size_t) id]->listeners;
+    return std::find (list.begin(), list.end(), listener) != list.end();
+}

@@ -76,6 +76,10 @@ public:
     juce::var getNonAutomatableParamValue (int id) const;
     int getGestureDepth (int id) const;
 
+    // Whether the listener is in the id's list (false for an id outside the table).
+    bool isParamListener (const AutomatableParamListener* listener, int id) const;
+    bool isNonAutomatableParamListener (const NonAutomatableParamListener* listener, int id) const;
+
     int getNumAutomatableParams() const { return (int) automatable.size(); }
     int getNumNonAutomatableParams() const { return (int) nonAutomatable.size(); }
     juce::AudioProcessorParameter* getHostParameter (int id) const;

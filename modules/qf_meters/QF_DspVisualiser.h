@@ -25,6 +25,8 @@ public:
     // For tests and unusual hosts: where display frames come from and the monotonic clock in milliseconds.
     void setFrameSource (std::unique_ptr<QfFrameSource> source);
     void setClock (std::function<double()> millisecondClock);
+    // The clock the frames are timed by, for subclasses that keep time of their own between frames.
+    double nowMs() const { return clock(); }
 
     QF_DspProcessor& processor;
     double lastFrameMs = 0.0;
