@@ -21,6 +21,7 @@
 #include "QfLookAndFeel.h"
 #include "Qf_ComponentWithHint.h"
 #include "QfSlider.h"
+#include <memory>
 
 #include "FigmaShadow.h"
 #include "NeuMorphVariant.h"

@@ -33,4 +33,14 @@ juce::Typeface::Ptr liberationSans (bool bold, bool italic)
                           { LiberationSansBoldItalic_ttf, LiberationSansBoldItalic_ttfSize } } },
                       bold, italic);
 }
+juce::Typeface::Ptr dejaVuSansCondensedBold()
+{
+    return juce::Typeface::createSystemTypefaceFor (FontBinaryData::DejaVuSansCondensedBold_ttf,
+                                                    (size_t) FontBinaryData::DejaVuSansCondensedBold_ttfSize);
+}
+
+juce::Typeface::Ptr latoBlack()
+{
+    return juce::Typeface::createSystemTypefaceFor (FontBinaryData::LatoBlack_ttf, (size_t) FontBinaryData::LatoBlack_ttfSize);
+}
 } // namespace qf_embedded_fonts

@@ -6,4 +6,7 @@ namespace qf_embedded_fonts
 {
 juce::Typeface::Ptr lato (bool bold, bool italic);
 juce::Typeface::Ptr liberationSans (bool bold, bool italic);
+// The needle faces' own: a bold condensed face for the dBFS scale and a heavy one for the PPM numerals.
+juce::Typeface::Ptr dejaVuSansCondensedBold();
+juce::Typeface::Ptr latoBlack();
 } // namespace qf_embedded_fonts

@@ -1,0 +1,55 @@
+#include <benchmark/benchmark.h>
+
+#include "PaintOnce.h"
+#include <gui/meters/VN2_DbfsMeterComponent.h>
+#include <gui/meters/VN2_PpmMeterComponent.h>
+
+namespace
+{
+// A face as a page shows it: rendered, needles off their rest, texts on.
+template <typename Face>
+void setUp (Face& face)
+{
+    face.setSize (380, juce::roundToInt (face.getAspectRatio() * 380.0f));
+    face.prepareMeterFace();
+    face.setPeakHold (-6.0f);
+    face.setRmsLevel (-14.0f);
+    face.levelDb = -9.0f;
+    face.updateMeter();
+}
+
+// One display frame's paint with the software renderer; the argument is the display scale (2: every length
+// doubled, as a face at s = 2 has).
+template <typename Face>
+void paintFrame (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    Face face;
+    setUp (face);
+    PaintOnce paint (face, (float) state.range (0));
+    for (auto _ : state)
+    {
+        paint();
+        benchmark::DoNotOptimize (paint.getImage().getPixelAt (0, 0));
+    }
+}
+
+// The cached face, rendered once per settled size.
+template <typename Face>
+void renderFace (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    Face face;
+    face.setSize (380, juce::roundToInt (face.getAspectRatio() * 380.0f));
+    for (auto _ : state)
+    {
+        face.prepareMeterFace();
+        benchmark::DoNotOptimize (face.getFaceImage().getWidth());
+    }
+}
+} // namespace
+
+BENCHMARK_TEMPLATE (paintFrame, VN2_DbfsMeterComponent)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE (paintFrame, VN2_PpmMeterComponent)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE (renderFace, VN2_DbfsMeterComponent)->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (renderFace, VN2_PpmMeterComponent)->Unit (benchmark::kMillisecond);
