@@ -173,10 +173,14 @@ void VN2_Vu1MeterComponent::prepareMeterFace()
 
         auto font = labelFont;
         font.setExtraKerningFactor (m.kerning);
+        // Our face's figures are wider than those the places were set for: narrowed to keep the numerals apart.
+        font.setHorizontalScale (0.9f);
         auto label = textPath (font, m.text, 0.5f * Wf - 40.0f * S / m.dxDivisor, r + m.ky * e, 40.0f * S, 1.2f * e);
         if (m.sign != 0)
         {
-            const auto bx = 0.5f * Wf + m.c * 40.0f * S, by = r + m.k2 * e;
+            // The signs were placed for narrower figures: one that would touch its numeral moves left to keep a gap.
+            const auto textLeft = label.getBounds().getX();
+            const auto bx = juce::jmin (0.5f * Wf + m.c * 40.0f * S, textLeft - 1.5f * S - 7.2f * S), by = r + m.k2 * e;
             label.addPath (roundedBar (bx, by, 7.2f * S, 1.55f * S, 0.775f * S));
             if (m.sign > 0)
                 label.addPath (roundedBar (bx + 2.825f * S, by - 2.825f * S, 1.55f * S, 7.2f * S, 0.775f * S));
