@@ -3,6 +3,8 @@
 #include "PaintOnce.h"
 #include <gui/meters/VN2_DbfsMeterComponent.h>
 #include <gui/meters/VN2_PpmMeterComponent.h>
+#include <gui/meters/VN2_Vu1MeterComponent.h>
+#include <gui/meters/VN2_Vu2MeterComponent.h>
 
 namespace
 {
@@ -47,9 +49,29 @@ void renderFace (benchmark::State& state)
         benchmark::DoNotOptimize (face.getFaceImage().getWidth());
     }
 }
+
+// The volume indicator over one 800-sample hop (one channel at 48 kHz, 60 hops a second).
+void vuDetectorHop (benchmark::State& state)
+{
+    VN2_VuDetector detector;
+    detector.prepare (48000.0);
+    std::vector<float> hop (800);
+    for (size_t i = 0; i < hop.size(); ++i)
+        hop[i] = (float) (0.5 * std::sin (0.13 * (double) i));
+    for (auto _ : state)
+    {
+        detector.process (hop.data(), (int) hop.size());
+        benchmark::DoNotOptimize (detector.getDeflection());
+    }
+}
 } // namespace
 
 BENCHMARK_TEMPLATE (paintFrame, VN2_DbfsMeterComponent)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE (paintFrame, VN2_PpmMeterComponent)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE (renderFace, VN2_DbfsMeterComponent)->Unit (benchmark::kMillisecond);
 BENCHMARK_TEMPLATE (renderFace, VN2_PpmMeterComponent)->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (paintFrame, VN2_Vu1MeterComponent)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE (paintFrame, VN2_Vu2MeterComponent)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE (renderFace, VN2_Vu1MeterComponent)->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (renderFace, VN2_Vu2MeterComponent)->Unit (benchmark::kMillisecond);
+BENCHMARK (vuDetectorHop)->Unit (benchmark::kMicrosecond);

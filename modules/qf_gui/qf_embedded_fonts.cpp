@@ -43,4 +43,15 @@ juce::Typeface::Ptr latoBlack()
 {
     return juce::Typeface::createSystemTypefaceFor (FontBinaryData::LatoBlack_ttf, (size_t) FontBinaryData::LatoBlack_ttfSize);
 }
+
+juce::Typeface::Ptr leagueSpartanMedium()
+{
+    return juce::Typeface::createSystemTypefaceFor (FontBinaryData::LeagueSpartanMedium_otf,
+                                                    (size_t) FontBinaryData::LeagueSpartanMedium_otfSize);
+}
+
+juce::Typeface::Ptr playBold()
+{
+    return juce::Typeface::createSystemTypefaceFor (FontBinaryData::PlayBold_ttf, (size_t) FontBinaryData::PlayBold_ttfSize);
+}
 } // namespace qf_embedded_fonts

@@ -9,4 +9,7 @@ juce::Typeface::Ptr liberationSans (bool bold, bool italic);
 // The needle faces' own: a bold condensed face for the dBFS scale and a heavy one for the PPM numerals.
 juce::Typeface::Ptr dejaVuSansCondensedBold();
 juce::Typeface::Ptr latoBlack();
+// The VU faces': a medium geometric sans (design 1) and a squared bold sans (design 2).
+juce::Typeface::Ptr leagueSpartanMedium();
+juce::Typeface::Ptr playBold();
 } // namespace qf_embedded_fonts

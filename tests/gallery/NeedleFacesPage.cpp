@@ -3,6 +3,8 @@
 #include <gui/look/Palettes.h>
 #include <gui/meters/VN2_DbfsMeterComponent.h>
 #include <gui/meters/VN2_PpmMeterComponent.h>
+#include <gui/meters/VN2_Vu1MeterComponent.h>
+#include <gui/meters/VN2_Vu2MeterComponent.h>
 
 namespace
 {
@@ -95,6 +97,26 @@ QF_GALLERY_PAGE (needle_faces)
         { "PPM snapshot before first render", [] (auto& face) { level (face, -4.0f); }, false },
     });
 
+    // The VU faces: the reference level is the dBFS that reads 0 VU.
+    const auto vuRow = [&sheet] (auto faceType, const char* name)
+    {
+        using Face = typename decltype (faceType)::type;
+        const auto caption = [name] (const char* what) { return juce::String (name) + " " + what; };
+        const auto at = [] (float db, float referenceDb) { return [=] (auto& f) { level (f, db, -referenceDb); }; };
+        // The sheet copies each caption before these go.
+        const juce::String c[] = { caption ("at rest"), caption ("0 dBFS, reference 0: 0 VU"), caption ("+4 dBFS, reference +4: 0 VU"),
+                                   caption ("pinned beyond +3 VU"), caption ("snapshot before first render") };
+        sheet.addRow<Face> ({
+            { c[0].toRawUTF8(), at (VN2_AnalogMeterInterface::noValueDb, 0.0f) },
+            { c[1].toRawUTF8(), at (0.0f, 0.0f) },
+            { c[2].toRawUTF8(), at (4.0f, 4.0f) },
+            { c[3].toRawUTF8(), at (9.0f, 0.0f) },
+            { c[4].toRawUTF8(), at (-3.0f, 0.0f), false },
+        });
+    };
+    vuRow (std::type_identity<VN2_Vu1MeterComponent> {}, "VU1");
+    vuRow (std::type_identity<VN2_Vu2MeterComponent> {}, "VU2");
+
     out.save ("states", sheet, 1.0f);
     out.save ("states", sheet, 2.0f);
 
@@ -110,4 +132,16 @@ QF_GALLERY_PAGE (needle_faces)
     ppmFace.prepareMeterFace();
     level (ppmFace, 0.0f);
     out.save ("ppm", ppmFace, 2.0f);
+
+    VN2_Vu1MeterComponent vu1;
+    vu1.setSize (380, 228);
+    vu1.prepareMeterFace();
+    level (vu1, -7.0f);
+    out.save ("vu1", vu1, 2.0f);
+
+    VN2_Vu2MeterComponent vu2;
+    vu2.setSize (380, 210);
+    vu2.prepareMeterFace();
+    level (vu2, -7.0f);
+    out.save ("vu2", vu2, 2.0f);
 }

@@ -308,13 +308,7 @@ void VN2_DbfsMeterComponent::prepareMeterFace()
     windowPath = VN2_NeedleGeometry::makeWindowOutline (W, H, s);
     windowPath.applyTransform (juce::AffineTransform::translation (-cx, 0.0f).scaled (1.0025f, 1.0f).translated (cx, 0.0f));
 
-    hubPath.clear();
-    hubPath.startNewSubPath (cx + 54.0f * s, H - 7.0f * s);
-    hubPath.lineTo (cx + 54.0f * s, H - 39.0f * s);
-    VN2_NeedleGeometry::addSegmentedArc (hubPath, { cx, H - 39.0f * s }, 54.0f * s, 0.5f * juce::MathConstants<float>::pi,
-                                         -0.5f * juce::MathConstants<float>::pi);
-    hubPath.lineTo (cx - 54.0f * s, H - 7.0f * s);
-    hubPath.closeSubPath();
+    hubPath = VN2_NeedleGeometry::makeHubOutline (W, H, s);
 
     const auto topShade = juce::ColourGradient (juce::Colours::black.withAlpha ((juce::uint8) 0x1a), 0.0f, 0.0f,
                                                 juce::Colours::transparentBlack, 0.0f, 0.25f * (float) imageHeight, false);

@@ -26,6 +26,18 @@ void addSegmentedArc (juce::Path& path, juce::Point<float> centre, float radius,
     path.lineTo (onCircle (centre, radius, toAngle));
 }
 
+juce::Path makeHubOutline (float W, float H, float s)
+{
+    const auto cx = 0.5f * W;
+    juce::Path p;
+    p.startNewSubPath (cx + 54.0f * s, H - 7.0f * s);
+    p.lineTo (cx + 54.0f * s, H - 39.0f * s);
+    addSegmentedArc (p, { cx, H - 39.0f * s }, 54.0f * s, 0.5f * pi, -0.5f * pi);
+    p.lineTo (cx - 54.0f * s, H - 7.0f * s);
+    p.closeSubPath();
+    return p;
+}
+
 juce::Path makeNeedle (float cx, float pivotY, float tipY, float halfWidth)
 {
     juce::Path p;

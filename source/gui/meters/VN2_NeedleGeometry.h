@@ -20,6 +20,10 @@ StandardNeedle makeStandardNeedleAndMask (float W, float H, float s);
 // The window of the standard mask without its dome, clockwise from the top-left corner's end.
 juce::Path makeWindowOutline (float W, float H, float s);
 
+// The arched cut-out through which the movement is seen: up from the window's bottom edge 54 s either side of
+// the centre line, a half circle of radius 54 s over the top.
+juce::Path makeHubOutline (float W, float H, float s);
+
 // A needle: a rectangle of the half-width from the pivot up to the tip, its corners rounded by the half-width.
 juce::Path makeNeedle (float cx, float pivotY, float tipY, float halfWidth);
 
