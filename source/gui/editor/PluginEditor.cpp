@@ -26,6 +26,15 @@ Varnel2AudioProcessorEditor::Varnel2AudioProcessorEditor (Varnel2PluginInstance&
     signature.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (signature);
 
+    // The limits and the proportions of the bare design: the host's resizing and the corner's obey them.
+    setResizeLimits (492, 272, 1970, 1090);
+    getConstrainer()->setFixedAspectRatio ((double) ((float) designWidth / (float) designHeight));
+
+    resizeCorner = std::make_unique<VN2_ResizableCorner> (this, getConstrainer(), registry);
+    addAndMakeVisible (*resizeCorner);
+    resizeCorner->setAlwaysOnTop (true);
+    resizeCorner->addMouseListener (this, false);
+
     // Joined while the editor is being built, so a command sent right after its creation finds it.
     instance.addCommandListener (this);
 
@@ -44,6 +53,7 @@ Varnel2AudioProcessorEditor::~Varnel2AudioProcessorEditor()
         view->setVisualOn (false);
 
     instance.removeCommandListener (this);
+    resizeCorner->removeMouseListener (this);
 }
 
 void Varnel2AudioProcessorEditor::paint (juce::Graphics& g)
@@ -69,6 +79,12 @@ void Varnel2AudioProcessorEditor::resized()
 
     menuBar.setBounds (0, 0, getWidth(), juce::roundToInt (25.0f * scale));
     signature.setBounds (scaled (20, 469, 180, 58));
+
+    if (resizeCorner != nullptr)
+    {
+        const auto n = juce::roundToInt (20.0f * scale);
+        resizeCorner->setBounds (getWidth() - n, getHeight() - n, n, n);
+    }
 }
 
 bool Varnel2AudioProcessorEditor::commandListenerCallback (QfCommand* command)

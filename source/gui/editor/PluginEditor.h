@@ -3,6 +3,7 @@
 #include <core/PluginInstance.h>
 #include <qf_gui/include_qf_gui.h>
 #include "MenuBar.h"
+#include <gui/widgets/VN2_ResizableCorner.h>
 
 // The plug-in's window content: the menu bar and the signature. Everything it shows lives in the registry and
 // in the instance; it keeps no state of its own.
@@ -43,6 +44,8 @@ private:
 
 public:
     MenuBar menuBar;
+    // Built once the editor's constrainer exists, which the corner resizes through.
+    std::unique_ptr<VN2_ResizableCorner> resizeCorner;
 
 private:
     Varnel2PluginInstance& instance;
