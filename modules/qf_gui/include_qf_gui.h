@@ -45,3 +45,4 @@
 #include "QfVBlankComponentAnimator.h"
 #include "QfAnimatorComposer.h"
 #include "QfSparkler.h"
+#include "QfTickedFrames.h"

@@ -1,17 +1,13 @@
 #include "QfFftSlider.h"
 
 QfFftSlider::QfFftSlider (const juce::String& componentName)
-    : QfSlider (componentName),
-      frameSource (std::make_unique<QfVBlankFrameSource>())
+    : QfSlider (componentName)
 {
     setSliderStyle (juce::Slider::RotaryVerticalDrag);
     setTextBoxStyle (juce::Slider::TextBoxBelow, false, 80, 20);
 }
 
-QfFftSlider::~QfFftSlider()
-{
-    frameSource->detach();
-}
+QfFftSlider::~QfFftSlider() = default;
 
 float QfFftSlider::getTargetAngle()
 {
@@ -26,7 +22,7 @@ void QfFftSlider::mouseDown (const juce::MouseEvent& event)
     needleAngle = getTargetAngle();
     needleAngleUninitialised = false;
     trailStep = 0.0f;
-    frameSource->detach();
+    frames.detach();
     repaint();
 }
 
@@ -53,11 +49,7 @@ void QfFftSlider::followValue()
         return;
     }
 
-    if (! frameSource->isAttached())
-    {
-        ticks.restart();
-        frameSource->attach (*this, [this] { frame(); });
-    }
+    frames.attach (*this, [this] (int ticks) { advance (ticks); });
 }
 
 bool QfFftSlider::stepNeedle()
@@ -69,7 +61,7 @@ bool QfFftSlider::stepNeedle()
     {
         needleAngle = target;
         trailStep = 0.0f;
-        frameSource->detach();
+        frames.detach();
         return false;
     }
 
@@ -79,14 +71,9 @@ bool QfFftSlider::stepNeedle()
     return true;
 }
 
-void QfFftSlider::frame()
+void QfFftSlider::advance (int ticks)
 {
-    const int due = ticks.ticksForFrame();
-
-    if (due <= 0)
-        return;
-
-    for (int i = 0; i < due; ++i)
+    for (int i = 0; i < ticks; ++i)
         if (! stepNeedle())
             break;
 
@@ -95,19 +82,10 @@ void QfFftSlider::frame()
 
 void QfFftSlider::setFrameSource (std::unique_ptr<QfFrameSource> source)
 {
-    jassert (source != nullptr);
-    const bool wasAttached = frameSource->isAttached();
-    frameSource->detach();
-    frameSource = std::move (source);
-
-    if (wasAttached)
-    {
-        ticks.restart();
-        frameSource->attach (*this, [this] { frame(); });
-    }
+    frames.setFrameSource (std::move (source));
 }
 
 void QfFftSlider::setClock (std::function<double()> millisecondClock)
 {
-    ticks.setClock (std::move (millisecondClock));
+    frames.setClock (std::move (millisecondClock));
 }

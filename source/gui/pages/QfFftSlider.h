@@ -27,7 +27,7 @@ public:
     // One 60 Hz tick of the needle; false once it has arrived.
     bool stepNeedle();
 
-    bool isNeedleMoving() const { return frameSource->isAttached(); }
+    bool isNeedleMoving() const { return frames.isAttached(); }
 
     // For tests and unusual hosts.
     void setFrameSource (std::unique_ptr<QfFrameSource> source);
@@ -40,10 +40,9 @@ public:
     bool needleAngleUninitialised = true;
 
 private:
-    void frame();
+    void advance (int ticks);
 
-    std::unique_ptr<QfFrameSource> frameSource;
-    QfTickAccumulator ticks;
+    QfTickedFrames frames;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QfFftSlider)
 };

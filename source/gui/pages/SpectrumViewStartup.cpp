@@ -5,15 +5,14 @@ SpectrumViewStartup::SpectrumViewStartup (QfParamsManager& registryToUse, juce::
     : registry (registryToUse),
       view (viewToDrive),
       builder (builderToReset),
-      onTick (std::move (tick)),
-      frameSource (std::make_unique<QfVBlankFrameSource>())
+      onTick (std::move (tick))
 {
 }
 
 SpectrumViewStartup::~SpectrumViewStartup()
 {
     stopTimer();
-    frameSource->detach();
+    frames.detach();
 
     if (listening)
         registry.removeNonAutomatableParamListener (this, ParamData::processorReadyToPlay);
@@ -83,36 +82,28 @@ void SpectrumViewStartup::timerCallback()
 
 void SpectrumViewStartup::updateVBlankAttachment (bool on)
 {
-    if (on && ! frameSource->isAttached())
+    if (on && ! frames.isAttached())
     {
         builder.resetFftChart (true);
-        ticks.restart();
-        frameSource->attach (view, [this] { frame(); });
+        frames.attach (view, [this] (int ticks)
+        {
+            for (int i = 0; i < ticks; ++i)
+                onTick();
+
+            view.repaint();
+        });
     }
-    else if (! on && frameSource->isAttached())
+    else if (! on && frames.isAttached())
     {
-        frameSource->detach();
+        frames.detach();
     }
 
     view.setOpaque (true);
 }
 
-void SpectrumViewStartup::frame()
-{
-    const int due = ticks.ticksForFrame();
-
-    if (due <= 0)
-        return;
-
-    for (int i = 0; i < due; ++i)
-        onTick();
-
-    view.repaint();
-}
-
 SpectrumViewStartup::State SpectrumViewStartup::getState() const
 {
-    if (frameSource->isAttached())
+    if (frames.isAttached())
         return State::running;
 
     return isTimerRunning() ? State::waiting : State::idle;
@@ -120,19 +111,10 @@ SpectrumViewStartup::State SpectrumViewStartup::getState() const
 
 void SpectrumViewStartup::setFrameSource (std::unique_ptr<QfFrameSource> source)
 {
-    jassert (source != nullptr);
-    const bool wasAttached = frameSource->isAttached();
-    frameSource->detach();
-    frameSource = std::move (source);
-
-    if (wasAttached)
-    {
-        ticks.restart();
-        frameSource->attach (view, [this] { frame(); });
-    }
+    frames.setFrameSource (std::move (source));
 }
 
 void SpectrumViewStartup::setClock (std::function<double()> millisecondClock)
 {
-    ticks.setClock (std::move (millisecondClock));
+    frames.setClock (std::move (millisecondClock));
 }

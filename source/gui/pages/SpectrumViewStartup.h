@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/ParameterTools.h>
+#include <qf_gui/include_qf_gui.h>
 #include <qf_meters/include_qf_meters.h>
 
 // How a spectrum view starts and stops with the processor. The curve shows from one second after NA 108
@@ -40,7 +41,7 @@ public:
     void setClock (std::function<double()> millisecondClock);
 
     bool isSpectrumVisible() const noexcept { return spectrumVisible.load(); }
-    bool isAttached() const                 { return frameSource->isAttached(); }
+    bool isAttached() const                 { return frames.isAttached(); }
     bool isWanted() const noexcept          { return wanted; }
     State getState() const;
 
@@ -49,14 +50,12 @@ public:
 private:
     void nonAutomatableParamValueChanged (int id, juce::var value) override;
     bool processorReady() const;
-    void frame();
 
     QfParamsManager& registry;
     juce::Component& view;
     QfFftChartBuilder& builder;
     std::function<void()> onTick;
-    std::unique_ptr<QfFrameSource> frameSource;
-    QfTickAccumulator ticks;
+    QfTickedFrames frames;
     std::atomic<bool> spectrumVisible { false };
     bool wanted = false;
     bool listening = false;
