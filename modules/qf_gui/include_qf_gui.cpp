@@ -29,3 +29,4 @@
 #include "QfVBlankComponentAnimator.cpp"
 #include "QfAnimatorComposer.cpp"
 #include "QfSparkler.cpp"
+#include "QfTickedFrames.cpp"

@@ -44,3 +44,4 @@
 #include "QfVBlankComponentAnimator.h"
 #include "QfAnimatorComposer.h"
 #include "QfSparkler.h"
+#include "QfTickedFrames.h"

@@ -152,17 +152,18 @@ TEST (HudButton, ButtonsOfTheAnalyserSettingsFollowTheEditorSize)
         VN2_FftSettingsComponent panel (rig.registry);
         panel.setSize (300, 200);
 
-        for (auto* button : { &panel.firstSwitch, &panel.secondSwitch })
+        for (auto* button : { panel.onOffButton.get(), panel.freezeButton.get() })
         {
             EXPECT_FLOAT_EQ (button->scale, c.expected);
             EXPECT_FLOAT_EQ (button->outlineThickness, c.expected);
             EXPECT_EQ (button->pictName, engage);
             EXPECT_EQ (button->shapeVariant, VN2_Button_hud::chamferTopLeftBottomRight);
-            EXPECT_EQ (button->getWidth(), juce::roundToInt (60.0f * c.expected));
+            EXPECT_EQ (button->getHeight(), button == panel.onOffButton.get() ? (int) (53.4f * c.expected) : (int) (25.0f * c.expected));
             // A switch: a click toggles it.
+            const auto before = button->getToggleState();
             MouseDriver mouse (*button);
             mouse.click (mouse.centre());
-            EXPECT_TRUE (button->getToggleState());
+            EXPECT_NE (button->getToggleState(), before);
         }
     }
 
