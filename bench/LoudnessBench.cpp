@@ -5,7 +5,7 @@
 #include <ebur128.h>
 
 #include <random>
-#include <time.h>
+#include "ThreadCpuTime.h"
 
 // Our loudness and true-peak measurement side by side with libebur128 on the same ten minutes of 48 kHz stereo
 // audio. Each benchmark times both in the same iteration (thread CPU time) and reports the ratio ours / libebur128.
@@ -50,22 +50,6 @@ const Programme& tenMinutes()
     }();
 
     return programme;
-}
-
-double threadSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
-}
-
-// CPU time of this thread, so that other work on a shared machine does not distort the ratios.
-template <typename Function>
-double secondsFor (Function&& f)
-{
-    const auto start = threadSeconds();
-    f();
-    return threadSeconds() - start;
 }
 
 // Visits the programme one host block at a time.

@@ -29,26 +29,42 @@ void designBiquad (Qf_KFilter_DoubleIIR::Section& s, double sampleRate, double k
 }
 
 // Direct form I in double: the 38 Hz high-pass's poles sit close to 1, the closer the higher the rate.
-void runSection (Qf_KFilter_DoubleIIR::Section& s, float* samples, int count) noexcept
+// Both sections in one pass: the high-pass works on one sample while the shelf already computes the next, so the
+// two recursions overlap instead of running one after the other. Between them the sample is rounded to single
+// precision, as it would be if stored.
+void runSections (Qf_KFilter_DoubleIIR::Section& s, Qf_KFilter_DoubleIIR::Section& h, float* samples, int count) noexcept
 {
-    auto x1 = s.x1, x2 = s.x2, y1 = s.y1, y2 = s.y2;
-    const auto b0 = s.b0, b1 = s.b1, b2 = s.b2, a1 = s.a1, a2 = s.a2;
+    auto sx1 = s.x1, sx2 = s.x2, sy1 = s.y1, sy2 = s.y2;
+    const auto sb0 = s.b0, sb1 = s.b1, sb2 = s.b2, sa1 = s.a1, sa2 = s.a2;
+    auto hx1 = h.x1, hx2 = h.x2, hy1 = h.y1, hy2 = h.y2;
+    const auto hb0 = h.b0, hb1 = h.b1, hb2 = h.b2, ha1 = h.a1, ha2 = h.a2;
 
     for (int i = 0; i < count; ++i)
     {
         const auto x = (double) samples[i];
-        const auto y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        const auto shelved = sb0 * x + sb1 * sx1 + sb2 * sx2 - sa1 * sy1 - sa2 * sy2;
+        sx2 = sx1;
+        sx1 = x;
+        sy2 = sy1;
+        sy1 = shelved;
+
+        const auto u = (double) (float) shelved;
+        const auto y = hb0 * u + hb1 * hx1 + hb2 * hx2 - ha1 * hy1 - ha2 * hy2;
         samples[i] = (float) y;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
+        hx2 = hx1;
+        hx1 = u;
+        hy2 = hy1;
+        hy1 = y;
     }
 
-    s.x1 = x1;
-    s.x2 = x2;
-    s.y1 = y1;
-    s.y2 = y2;
+    s.x1 = sx1;
+    s.x2 = sx2;
+    s.y1 = sy1;
+    s.y2 = sy2;
+    h.x1 = hx1;
+    h.x2 = hx2;
+    h.y1 = hy1;
+    h.y2 = hy2;
 }
 
 // Keeps silence out of denormal arithmetic; a NaN fails the comparison too and is cleared with it.
@@ -88,8 +104,7 @@ void Qf_KFilter_DoubleIIR::processSamples (float* samples, const int& count)
 {
     if (count > 0)
     {
-        qf_kweighting::runSection (shelf, samples, count);
-        qf_kweighting::runSection (highPass, samples, count);
+        qf_kweighting::runSections (shelf, highPass, samples, count);
     }
 
     qf_kweighting::flushTinyState (shelf);

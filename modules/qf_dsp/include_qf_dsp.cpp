@@ -1,3 +1,5 @@
 #include "include_qf_dsp.h"
 
 #include "Qf_KFilter_DoubleIIR.cpp"
+#include "QfHalfBandUpsampler.cpp"
+#include "QfRealFft.cpp"

@@ -5,3 +5,5 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "Qf_KFilter_DoubleIIR.h"
+#include "QfHalfBandUpsampler.h"
+#include "QfRealFft.h"

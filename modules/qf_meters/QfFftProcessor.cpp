@@ -273,7 +273,7 @@ void QfFftProcessor::applyPendingChanges()
 
     if (takeFlag (fftSizeChanged))
     {
-        fft = std::make_unique<juce::dsp::FFT> (nearestPowerOfTwoOrder (fftSize.load()));
+        fft = std::make_unique<QfRealFft> (nearestPowerOfTwoOrder (fftSize.load()));
         const int n = fft->getSize();
 
         for (size_t set = 0; set < count; ++set)

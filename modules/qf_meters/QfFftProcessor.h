@@ -189,7 +189,7 @@ private:
     QfFftBufferSetLayout bufferSetLayout;
     std::atomic<double> sampleRate { 44100.0 };
     int hopSize = 0;
-    std::unique_ptr<juce::dsp::FFT> fft;
+    std::unique_ptr<QfRealFft> fft;
     std::vector<float> window;
     RoutingFunction routingFunction;
     int layoutClass = 3;

@@ -286,7 +286,6 @@ void VN2_LufsCalculator::prepareTruePeak (double sampleRate, int blockSize, int 
 {
     const auto ratio = (int) std::nearbyint (192000.0f / (float) (std::int64_t) sampleRate);
     truePeakChannels = channelCount;
-    truePeakChunk = blockSize;
 
     // Above 128 kHz the samples themselves are taken as the true peak.
     if (ratio < 2 || channelCount < 1)
@@ -295,27 +294,21 @@ void VN2_LufsCalculator::prepareTruePeak (double sampleRate, int blockSize, int 
         return;
     }
 
-    using Oversampler = juce::dsp::Oversampling<float>;
+    // Only the up-sampling filters shape the peak: the framework's down-sampling half of each stage is not needed.
     const auto stages = juce::jmin ((int) std::log2 ((double) ratio), qf_loudness::maxTruePeakStages);
-    auto oversampler = std::make_unique<Oversampler> ((size_t) channelCount);
-    oversampler->clearOversamplingStages();
+    std::vector<QfHalfBandUpsampler::StageDesign> designs;
 
     for (int k = 0; k < stages; ++k)
-    {
-        const auto first = k == 0;
-        oversampler->addOversamplingStage (Oversampler::filterHalfBandFIREquiripple,
-                                           first ? 0.05f : 0.10f, -90.0f + 10.0f * (float) k,
-                                           first ? 0.06f : 0.12f, -75.0f + 10.0f * (float) k);
-    }
+        designs.push_back ({ k == 0 ? 0.05f : 0.10f, -90.0f + 10.0f * (float) k });
 
-    oversampler->initProcessing ((size_t) blockSize);
-    oversampler->reset();
+    auto oversampler = std::make_unique<QfHalfBandUpsampler>();
+    oversampler->prepare (channelCount, blockSize, designs);
     truePeakOversampler = std::move (oversampler);
 }
 
 int VN2_LufsCalculator::getTruePeakOversamplingFactor() const noexcept
 {
-    return truePeakOversampler != nullptr ? (int) truePeakOversampler->getOversamplingFactor() : 1;
+    return truePeakOversampler != nullptr ? truePeakOversampler->getFactor() : 1;
 }
 
 //==============================================================================
@@ -368,17 +361,7 @@ void VN2_LufsCalculator::updateTruePeak (const juce::AudioBuffer<float>& block) 
 
     if (truePeakOversampler != nullptr && upChannels > 0)
     {
-        for (int start = 0; start < numSamples; start += truePeakChunk)
-        {
-            const auto count = juce::jmin (truePeakChunk, numSamples - start);
-            const juce::dsp::AudioBlock<const float> input (block.getArrayOfReadPointers(), (size_t) upChannels,
-                                                            (size_t) start, (size_t) count);
-            const auto up = truePeakOversampler->processSamplesUp (input);
-
-            for (int channel = 0; channel < upChannels; ++channel)
-                peak = juce::jmax (peak, qf_loudness::absolutePeak (up.getChannelPointer ((size_t) channel),
-                                                                    (int) up.getNumSamples()));
-        }
+        peak = juce::jmax (peak, truePeakOversampler->processPeak (block.getArrayOfReadPointers(), upChannels, numSamples));
     }
 
     if (peak > truePeakHeld && std::isfinite (peak))

@@ -158,9 +158,8 @@ private:
     };
 
     // True peak: audio thread only, apart from preparation and the reset request.
-    std::unique_ptr<juce::dsp::Oversampling<float>> truePeakOversampler;
+    std::unique_ptr<QfHalfBandUpsampler> truePeakOversampler;
     int truePeakChannels = 0;
-    int truePeakChunk = 0;
     double truePeakHeld = 0.0;
     std::atomic<bool> truePeakResetRequested { false };
 

@@ -20,6 +20,70 @@ namespace qf_fft_routing
         return anyMono && anyStereo ? 2 : (anyStereo ? 1 : 0);
     }
 
+    namespace
+    {
+        using Floats = float __attribute__ ((vector_size (16)));
+        using Ints = std::int32_t __attribute__ ((vector_size (16)));
+        constexpr int lanes = 4;
+
+        // x = m 2^e with m in [sqrt 0.5, sqrt 2), then ln (1 + f) for f = m - 1 by a minimax polynomial.
+        Floats decibelsOf (Floats x) noexcept
+        {
+            constexpr float decibelsPerNat = 8.685889638065037f; // 20 / ln 10
+            constexpr float ln2 = 0.6931471805599453f;
+            const auto infinity = std::numeric_limits<float>::infinity();
+
+            Ints bits;
+            std::memcpy (&bits, &x, sizeof (bits));
+            auto e = __builtin_convertvector (((bits >> 23) & 0xff) - 127, Floats);
+            const Ints mantissaBits = (bits & 0x007fffff) | 0x3f800000;
+            Floats m;
+            std::memcpy (&m, &mantissaBits, sizeof (m));
+            const auto high = m > 1.41421356f;
+            m = high ? 0.5f * m : m;
+            e = high ? e + 1.0f : e;
+
+            const auto f = m - 1.0f;
+            const auto z = f * f;
+            auto p = Floats {} + 7.0376836292e-2f;
+            p = p * f - 1.1514610310e-1f;
+            p = p * f + 1.1676998740e-1f;
+            p = p * f - 1.2420140846e-1f;
+            p = p * f + 1.4249322787e-1f;
+            p = p * f - 1.6668057665e-1f;
+            p = p * f + 2.0000714765e-1f;
+            p = p * f - 2.4999993993e-1f;
+            p = p * f + 3.3333331174e-1f;
+            const auto ln = f + (f * z * p - 0.5f * z) + e * ln2;
+
+            auto db = ln * decibelsPerNat;
+            db = x < std::numeric_limits<float>::min() ? -infinity : db;
+            db = x > std::numeric_limits<float>::max() ? infinity : db;
+            return x != x ? x : db;
+        }
+    }
+
+    void magnitudesToDecibels (float* d, int count) noexcept
+    {
+        int k = 0;
+
+        for (; k + lanes <= count; k += lanes)
+        {
+            Floats x;
+            std::memcpy (&x, d + k, sizeof (x));
+            x = decibelsOf (x);
+            std::memcpy (d + k, &x, sizeof (x));
+        }
+
+        if (k < count)
+        {
+            Floats x {};
+            std::memcpy (&x, d + k, (size_t) (count - k) * sizeof (float));
+            x = decibelsOf (x);
+            std::memcpy (d + k, &x, (size_t) (count - k) * sizeof (float));
+        }
+    }
+
     void spectrumToChartY (float* d, int n, const Context& context, const float* overlayCurve, int overlayBins)
     {
         if (n <= 0)
@@ -30,12 +94,11 @@ namespace qf_fft_routing
 
         // Only the non-negative half is read afterwards, so the mirrored half is not computed.
         if (context.fft != nullptr && context.fft->getSize() == n)
-            context.fft->performFrequencyOnlyForwardTransform (d, true);
+            context.fft->performFrequencyOnlyForwardTransform (d);
 
         const int half = n / 2;
 
-        for (int k = 0; k < half; ++k)
-            d[k] = 20.0f * std::log10 (d[k]);
+        magnitudesToDecibels (d, half);
 
         if (overlayCurve != nullptr)
             juce::FloatVectorOperations::add (d, overlayCurve, juce::jmin (overlayBins, half));

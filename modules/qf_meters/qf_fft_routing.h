@@ -18,7 +18,7 @@ namespace qf_fft_routing
 
     struct Context
     {
-        const juce::dsp::FFT* fft = nullptr;
+        const QfRealFft* fft = nullptr;
         const float* window = nullptr;
         int windowLength = 0;
         const QfFftBufferSetLayout* layout = nullptr;
@@ -28,6 +28,11 @@ namespace qf_fft_routing
 
     // 0: every entry mono, 1: every entry stereo, 2: mono and stereo only, 3: anything else or no entries.
     int layoutClassOf (const QfFftBufferSetLayout& layout);
+
+    // 20 log10 of each magnitude in place, to within 1e-4 dB of std::log10; 0 and values below the smallest
+    // normal float read as minus infinity, infinity and NaN stay what they are. Written so the compiler vectorises
+    // it: the spectrum converts thousands of bins per frame.
+    void magnitudesToDecibels (float* d, int count) noexcept;
 
     // d holds n windowed-to-be samples (already gain-scaled) and room for 2n floats; leaves chart y
     // positions in d[0 .. n/2 - 1].

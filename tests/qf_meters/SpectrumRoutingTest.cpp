@@ -41,7 +41,7 @@ namespace
             return -out[(size_t) set].getSample (channel, bin) * 90.0f / 300.0f;
         }
 
-        juce::dsp::FFT fft;
+        QfRealFft fft;
         std::vector<float> window;
         QfFftBufferSetLayout layout;
         QfFftFrameStore in, out;
@@ -171,4 +171,28 @@ TEST (SpectrumRouting, TheSideOfAMonoSetIsAFlatLineOnTheFloor)
     qf_fft_routing::routeSingleSource (4, call.context, call.out, call.in);
 
     EXPECT_EQ (call.out[0].findMinMax (0, 0, 512), juce::Range<float> (323.0f, 323.0f));
+}
+
+TEST (SpectrumRouting, DecibelsMatchTheLogarithmAndKeepSilenceAndFaultsApart)
+{
+    std::vector<float> values;
+    for (double exponent = -20.0; exponent <= 10.0; exponent += 0.0137)
+        values.push_back ((float) std::pow (10.0, exponent));
+    for (float v : { 1.0f, 0.5f, 2.0f, 1.41421356f, 0.70710678f, std::nextafter (1.0f, 2.0f), std::nextafter (1.0f, 0.0f) })
+        values.push_back (v);
+
+    auto decibels = values;
+    qf_fft_routing::magnitudesToDecibels (decibels.data(), (int) decibels.size());
+
+    for (size_t i = 0; i < values.size(); ++i)
+        ASSERT_NEAR (decibels[i], 20.0 * std::log10 ((double) values[i]), 1.0e-4) << values[i];
+
+    const auto infinity = std::numeric_limits<float>::infinity();
+    std::vector<float> special { 0.0f, std::numeric_limits<float>::denorm_min(), infinity,
+                                 std::numeric_limits<float>::quiet_NaN() };
+    qf_fft_routing::magnitudesToDecibels (special.data(), (int) special.size());
+    EXPECT_EQ (special[0], -infinity);
+    EXPECT_EQ (special[1], -infinity);
+    EXPECT_EQ (special[2], infinity);
+    EXPECT_TRUE (std::isnan (special[3]));
 }

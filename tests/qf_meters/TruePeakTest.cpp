@@ -1,3 +1,6 @@
+#include <random>
+
+#include "FrameworkTruePeak.h"
 #include "LufsTestSignals.h"
 
 using namespace lufs_test;
@@ -80,6 +83,39 @@ TEST (TruePeak, OversamplingFollowsTheRate)
         SCOPED_TRACE (c.rate);
         calculator.prepareToPlay (c.rate, 512, 2);
         EXPECT_EQ (calculator.getTruePeakOversamplingFactor(), c.factor);
+    }
+}
+
+// Block after block of rising noise: the reading holds the framework's up-sampled peak (or the sample peak, where
+// that is higher) at every rate, whatever the host's block sizes.
+TEST (TruePeak, EachBlockReadsTheFrameworksUpSampledPeak)
+{
+    for (const auto rate : { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        VN2_LufsCalculator calculator;
+        calculator.prepareToPlay (rate, 512, 2);
+        framework_true_peak::Reference reference (2, 1024, framework_true_peak::designsFor (rate));
+        std::mt19937 random ((unsigned) rate);
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+        std::uniform_int_distribution<int> length (1, 1024);
+        double expectedHeld = 0.0, expectedDb = -300.0;
+
+        for (int block = 0; block < 60; ++block)
+        {
+            juce::AudioBuffer<float> audio (2, length (random));
+            const auto gain = juce::Decibels::decibelsToGain (-60.0f + (float) block);
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < audio.getNumSamples(); ++i)
+                    audio.setSample (c, i, gain * noise (random));
+
+            const auto peak = (double) juce::jmax (reference.peak (audio), audio.getMagnitude (0, audio.getNumSamples()));
+            expectedDb = peak > expectedHeld ? 20.0 * std::log10 (peak) : expectedDb - 0.25;
+            expectedHeld = std::pow (10.0, expectedDb / 20.0);
+            calculator.updateTruePeak (audio);
+            ASSERT_NEAR (calculator.truePeakDb.load(), expectedDb, 1.0e-5) << block;
+        }
     }
 }
 
