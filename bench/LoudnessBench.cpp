@@ -201,3 +201,38 @@ static void Loudness_AudioThreadBlock512Stereo (benchmark::State& state)
     state.counters["budget_percent"] = 100.0 * (total / (double) state.iterations()) / (blockSize / rate);
 }
 BENCHMARK (Loudness_AudioThreadBlock512Stereo)->UseManualTime()->Unit (benchmark::kMicrosecond);
+
+// The worker alone: everything it does per 100 ms hop (sums, windows, maxima, gates, range) over the ten minutes,
+// with the audio thread's side untimed. A second of audio is written between two worker steps, as a stalled or
+// coarsely woken worker sees it. Counter ns_per_hop.
+static void Loudness_WorkerPerHop (benchmark::State& state)
+{
+    tenMinutes();
+    double total = 0.0;
+    std::int64_t hops = 0;
+
+    for (auto _ : state)
+    {
+        VN2_LufsCalculator calculator;
+        calculator.prepareToPlay (rate, blockSize, 2);
+        double t = 0.0;
+        int written = 0;
+
+        forEachBlock ([&] (int start, int count)
+        {
+            calculator.writeToFifo (blockAt (start, count));
+            if ((written += count) >= (int) rate)
+            {
+                written = 0;
+                t += secondsFor ([&] { hops += calculator.measurePendingAudio(); });
+            }
+        });
+
+        benchmark::DoNotOptimize (calculator.integratedLufs.load());
+        total += t;
+        state.SetIterationTime (t);
+    }
+
+    state.counters["ns_per_hop"] = 1.0e9 * total / (double) juce::jmax<std::int64_t> (1, hops);
+}
+BENCHMARK (Loudness_WorkerPerHop)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);

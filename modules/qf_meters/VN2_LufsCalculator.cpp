@@ -39,6 +39,27 @@ double sumOfSquares (const float* samples, int count) noexcept
     return (s0 + s1) + (s2 + s3);
 }
 
+// The sum of squares over `length` samples from `offset` into a transfer that may wrap around the ring.
+double sumOfSquares (const float* ring, const QfFifoRegions& regions, int offset, int length) noexcept
+{
+    const auto inFirst = juce::jlimit (0, length, regions.size1 - offset);
+    auto sum = inFirst > 0 ? sumOfSquares (ring + regions.start1 + offset, inFirst) : 0.0;
+
+    if (length > inFirst)
+        sum += sumOfSquares (ring + regions.start2 + juce::jmax (0, offset - regions.size1), length - inFirst);
+
+    return sum;
+}
+
+// The largest number of equal slices, up to maxSlicesPerHop, that a hop divides into.
+int slicesIn (int hop) noexcept
+{
+    for (int slices = VN2_LufsCalculator::maxSlicesPerHop; slices > 1; --slices)
+        if (hop % slices == 0)
+            return slices;
+    return 1;
+}
+
 float absolutePeak (const float* samples, int count) noexcept
 {
     if (count < 1)
@@ -71,6 +92,38 @@ double VN2_LufsCalculator::InternalRingbuffer::pushAndSum (double energy) noexce
 void VN2_LufsCalculator::InternalRingbuffer::clear() noexcept
 {
     std::fill (values.begin(), values.end(), 0.0);
+}
+
+//==============================================================================
+void VN2_LufsCalculator::SliceWindow::resize (int numSlices)
+{
+    slices.assign ((size_t) juce::jmax (1, numSlices), 0.0);
+    clear();
+}
+
+double VN2_LufsCalculator::SliceWindow::pushAndSum (double energy) noexcept
+{
+    sum += energy - slices[(size_t) next];
+    slices[(size_t) next] = energy;
+
+    // Once per turn of the window the sum starts afresh from the slices, so rounding never piles up over a long
+    // measurement, and a window of silence reads silence again.
+    if (++next == (int) slices.size())
+    {
+        next = 0;
+        sum = 0.0;
+        for (auto v : slices)
+            sum += v;
+    }
+
+    return juce::jmax (0.0, sum);
+}
+
+void VN2_LufsCalculator::SliceWindow::clear() noexcept
+{
+    std::fill (slices.begin(), slices.end(), 0.0);
+    next = 0;
+    sum = 0.0;
 }
 
 //==============================================================================
@@ -235,8 +288,9 @@ void VN2_LufsCalculator::prepareToPlay (double sampleRate, int blockSize, int ch
     // Both windows are whole hops, so each divisor is exactly the number of samples summed.
     const auto newHop = juce::jmax (1, newBlockLength / qf_loudness::momentaryHops);
     const auto channels = juce::jmin (channelCount, maxChannels);
-    // One second of slack for a stalled worker, plus room for the host's largest blocks.
-    const auto capacity = juce::jmax (qf_loudness::momentaryHops * newHop, (int) std::ceil (sampleRate))
+    // One second of slack for a stalled worker beyond the part of a hop it leaves waiting, plus room for the
+    // host's largest blocks.
+    const auto capacity = juce::jmax (qf_loudness::momentaryHops * newHop, (int) std::ceil (sampleRate)) + newHop
                           + 4 * blockSize + 1;
 
     const juce::ScopedLock sl (bufferLock);
@@ -261,6 +315,11 @@ void VN2_LufsCalculator::prepareToPlay (double sampleRate, int blockSize, int ch
 
         momentaryHopsFilled = 0;
         shortTermHopsFilled = 0;
+
+        slicesPerHop = qf_loudness::slicesIn (newHop);
+        sliceLength = newHop / slicesPerHop;
+        momentarySlices.resize (qf_loudness::momentaryHops * slicesPerHop);
+        shortTermSlices.resize (qf_loudness::shortTermHops * slicesPerHop);
     }
 
     if (newWindows || fifoSize < capacity)
@@ -346,8 +405,15 @@ int VN2_LufsCalculator::writeToFifo (const juce::AudioBuffer<float>& block) noex
 
 void VN2_LufsCalculator::updateTruePeak (const juce::AudioBuffer<float>& block) noexcept
 {
-    if (truePeakResetRequested.load (std::memory_order_relaxed) && truePeakResetRequested.exchange (false))
+    const auto requests = truePeakResetRequests.load (std::memory_order_relaxed) != 0
+                              ? truePeakResetRequests.exchange (0)
+                              : 0u;
+
+    if ((requests & heldPeakRequest) != 0)
         truePeakHeld = 0.0;
+
+    if ((requests & maxPeakRequest) != 0)
+        maxTruePeakHeld = 0.0;
 
     const auto numSamples = block.getNumSamples();
     const auto numChannels = block.getNumChannels();
@@ -364,22 +430,35 @@ void VN2_LufsCalculator::updateTruePeak (const juce::AudioBuffer<float>& block) 
         peak = juce::jmax (peak, truePeakOversampler->processPeak (block.getArrayOfReadPointers(), upChannels, numSamples));
     }
 
-    if (peak > truePeakHeld && std::isfinite (peak))
+    const auto finite = std::isfinite (peak);
+
+    if (peak > truePeakHeld && finite)
         truePeakHeld = peak;
     else
         truePeakHeld = juce::jmax (1.0e-15, std::pow (10.0, (truePeakDb.load() - 0.25) / 20.0));
 
     truePeakDb.store (20.0 * std::log10 (juce::jmax (1.0e-15, truePeakHeld)));
+
+    // Written only when it rises or was just cleared: a block that was under way when the page cleared the
+    // maximum cannot bring the old one back.
+    const auto rises = finite && peak > maxTruePeakHeld;
+
+    if (rises)
+        maxTruePeakHeld = peak;
+
+    if (rises || (requests & maxPeakRequest) != 0)
+        maxTruePeakDb.store (20.0 * std::log10 (juce::jmax (1.0e-15, maxTruePeakHeld)));
 }
 
 //==============================================================================
 void VN2_LufsCalculator::resetAll()
 {
-    resetRequests.fetch_or (momentaryRequest | rangeRequest);
+    resetRequests.fetch_or (momentaryRequest);
+    resetRange();
     resetShortTerm();
     resetIntegrated();
     truePeakDb.store (-300.0);
-    truePeakResetRequested.store (true);
+    truePeakResetRequests.fetch_or (heldPeakRequest);
 }
 
 void VN2_LufsCalculator::resetShortTerm()
@@ -387,12 +466,33 @@ void VN2_LufsCalculator::resetShortTerm()
     countingEnabled.store (false);
     belowMinimumCount.store (0);
     aboveMaximumCount.store (0);
-    resetRequests.fetch_or (shortTermRequest);
+    maxShortTermLufs.store (-300.0f);
+    resetRequests.fetch_or (shortTermRequest | maxShortTermRequest);
+    // The read-out's SHORT clears the maxima beside the bars too.
+    resetMaxMomentary();
+    resetMaxTruePeak();
 }
 
 void VN2_LufsCalculator::resetIntegrated()
 {
     resetRequests.fetch_or (integratedRequest);
+}
+
+void VN2_LufsCalculator::resetRange()
+{
+    resetRequests.fetch_or (rangeRequest);
+}
+
+void VN2_LufsCalculator::resetMaxMomentary()
+{
+    maxMomentaryLufs.store (-300.0f);
+    resetRequests.fetch_or (maxMomentaryRequest);
+}
+
+void VN2_LufsCalculator::resetMaxTruePeak()
+{
+    maxTruePeakDb.store (-300.0);
+    truePeakResetRequests.fetch_or (maxPeakRequest);
 }
 
 void VN2_LufsCalculator::setShortTermMinimum (double lufs)
@@ -445,6 +545,7 @@ void VN2_LufsCalculator::applyResetRequests()
         for (auto& ring : momentaryRings)
             ring.clear();
         momentaryHopsFilled = 0;
+        momentarySlices.clear();
     }
 
     if ((requests & shortTermRequest) != 0)
@@ -452,8 +553,22 @@ void VN2_LufsCalculator::applyResetRequests()
         for (auto& ring : shortTermRings)
             ring.clear();
         shortTermHopsFilled = 0;
+        shortTermSlices.clear();
         belowMinimumCount.store (0);
         aboveMaximumCount.store (0);
+    }
+
+    // Stored again here, after any hop that was under way when the page cleared them.
+    if ((requests & maxMomentaryRequest) != 0)
+    {
+        maxMomentaryPower = 0.0;
+        maxMomentaryLufs.store (-300.0f);
+    }
+
+    if ((requests & maxShortTermRequest) != 0)
+    {
+        maxShortTermPower = 0.0;
+        maxShortTermLufs.store (-300.0f);
     }
 
     if ((requests & integratedRequest) != 0)
@@ -469,18 +584,31 @@ void VN2_LufsCalculator::measureHop()
     const auto regions = QfFifoRegions::forRead (readIndex, hopSize, fifoSize);
     auto momentaryPower = 0.0;
     auto shortTermPower = 0.0;
+    std::array<double, maxSlicesPerHop> sliceEnergies {};
 
     for (int channel = 0; channel < fifoBuffer.getNumChannels(); ++channel)
     {
         const auto* ring = fifoBuffer.getReadPointer (channel);
-        auto energy = qf_loudness::sumOfSquares (ring + regions.start1, regions.size1)
-                      + qf_loudness::sumOfSquares (ring + regions.start2, regions.size2);
+        std::array<double, maxSlicesPerHop> channelSlices {};
+        auto energy = 0.0;
 
-        // One bad block must not stay in the windows or the gates.
-        if (! std::isfinite (energy))
-            energy = 0.0;
+        for (int slice = 0; slice < slicesPerHop; ++slice)
+            energy += (channelSlices[(size_t) slice] = qf_loudness::sumOfSquares (ring, regions, slice * sliceLength,
+                                                                                   sliceLength));
 
         const auto weight = (double) chanWeight[(size_t) channel];
+
+        // One bad block must not stay in the windows or the gates.
+        if (std::isfinite (energy))
+        {
+            for (int slice = 0; slice < slicesPerHop; ++slice)
+                sliceEnergies[(size_t) slice] += weight * channelSlices[(size_t) slice];
+        }
+        else
+        {
+            energy = 0.0;
+        }
+
         auto& momentary = momentaryRings[(size_t) channel];
         auto& shortTerm = shortTermRings[(size_t) channel];
         momentaryPower += weight * momentary.pushAndSum (energy) / momentary.windowLength;
@@ -495,6 +623,8 @@ void VN2_LufsCalculator::measureHop()
     const auto momentaryFull = momentaryHopsFilled == qf_loudness::momentaryHops;
     const auto shortTermFull = shortTermHopsFilled == qf_loudness::shortTermHops;
 
+    measureSlices (sliceEnergies, momentaryPower, shortTermPower);
+
     const auto shortTerm = (float) qf_loudness::powerToLufs (shortTermPower);
     momentaryLufs.store ((float) qf_loudness::powerToLufs (momentaryPower));
     shortTermLufs.store (shortTerm);
@@ -507,6 +637,38 @@ void VN2_LufsCalculator::measureHop()
     loudnessRange.store ((float) (shortTermFull ? rangeContainer.pushBackShortAndGetIntegrated (shortTermPower)
                                                 : rangeContainer.getResult()));
     hopsMeasured.fetch_add (1, std::memory_order_release);
+}
+
+void VN2_LufsCalculator::measureSlices (const std::array<double, maxSlicesPerHop>& sliceEnergies,
+                                        double momentaryPower, double shortTermPower)
+{
+    auto loudestMomentary = 0.0;
+    auto loudestShortTerm = 0.0;
+
+    for (int slice = 0; slice < slicesPerHop; ++slice)
+    {
+        const auto energy = sliceEnergies[(size_t) slice];
+        loudestMomentary = juce::jmax (loudestMomentary, momentarySlices.pushAndSum (energy));
+        loudestShortTerm = juce::jmax (loudestShortTerm, shortTermSlices.pushAndSum (energy));
+    }
+
+    // The hop's own windows are the last step of the slices; taken as they are, a maximum is never below a
+    // published value, whatever the rounding.
+    const auto highestMomentary = juce::jmax (momentaryPower, loudestMomentary / blockLength);
+    const auto highestShortTerm = juce::jmax (shortTermPower, loudestShortTerm / shortTermLength);
+
+    // Stored only when they rise, so a hop under way while the page clears a maximum cannot bring it back.
+    if (highestMomentary > maxMomentaryPower)
+    {
+        maxMomentaryPower = highestMomentary;
+        maxMomentaryLufs.store ((float) qf_loudness::powerToLufs (highestMomentary));
+    }
+
+    if (highestShortTerm > maxShortTermPower)
+    {
+        maxShortTermPower = highestShortTerm;
+        maxShortTermLufs.store ((float) qf_loudness::powerToLufs (highestShortTerm));
+    }
 }
 
 void VN2_LufsCalculator::countShortTerm (float shortTerm)

@@ -13,6 +13,8 @@ class VN2_LufsCalculator : public juce::Thread
 {
 public:
     static constexpr int maxChannels = 5;
+    // 10 ms slices at every rate whose hop divides by ten; fewer, longer ones otherwise.
+    static constexpr int maxSlicesPerHop = 10;
     // L, R, C, Ls, Rs.
     static constexpr std::array<float, maxChannels> chanWeight { 1.0f, 1.0f, 1.0f, 1.41f, 1.41f };
 
@@ -25,6 +27,20 @@ public:
 
         void resize (int numValues, double windowLengthInSamples);
         // Drops the oldest value, appends the newest and returns the sum over the window.
+        double pushAndSum (double energy) noexcept;
+        void clear() noexcept;
+    };
+
+    // The weighted energies of the last 10 ms slices and their running sum: the loudness of a window that moves
+    // in 10 ms steps, so a maximum is found wherever a burst falls between two hops.
+    struct SliceWindow
+    {
+        std::vector<double> slices;
+        int next = 0;
+        double sum = 0.0;
+
+        void resize (int numSlices);
+        // Replaces the oldest slice by the newest and returns the sum over the window.
         double pushAndSum (double energy) noexcept;
         void clear() noexcept;
     };
@@ -92,13 +108,18 @@ public:
     int addBuffer (const juce::AudioBuffer<float>& block) noexcept;
     // Audio thread: copies and K-weights what fits into the FIFO, publishes it and wakes the worker.
     int writeToFifo (const juce::AudioBuffer<float>& block) noexcept;
-    // Audio thread: the held true peak over the up-sampled block, falling 0.25 dB per block.
+    // Audio thread: the held true peak over the up-sampled block, falling 0.25 dB per block, and the highest one.
     void updateTruePeak (const juce::AudioBuffer<float>& block) noexcept;
 
-    // Message thread. Each takes effect on the worker before its next hop.
+    // Message thread. Each takes effect on the worker before its next hop; a maximum reads -300 at once.
+    // resetAll clears everything; resetShortTerm also clears the three maxima; resetIntegrated and resetRange
+    // leave them alone; resetMaxMomentary and resetMaxTruePeak clear only their own.
     void resetAll();
     void resetShortTerm();
     void resetIntegrated();
+    void resetRange();
+    void resetMaxMomentary();
+    void resetMaxTruePeak();
 
     // Message thread: a new limit starts its counter afresh.
     void setShortTermMinimum (double lufs);
@@ -110,6 +131,7 @@ public:
 
     int getBlockLength() const noexcept { return blockLength; }
     int getHopSize() const noexcept { return hopSize; }
+    int getSliceLength() const noexcept { return sliceLength; }
     int getShortTermLength() const noexcept { return shortTermLength; }
     int getFifoSize() const noexcept { return fifoSize; }
     int getNumChannels() const noexcept { return fifoBuffer.getNumChannels(); }
@@ -124,6 +146,11 @@ public:
     std::atomic<float> loudnessRange { 0.0f };
     std::atomic<int> belowMinimumCount { 0 };
     std::atomic<int> aboveMaximumCount { 0 };
+    // The highest values since their last reset, over every 10 ms step of the windows and every up-sampled block,
+    // so that neither the 100 ms hops, nor the host's block size, nor the display's frames can hide a maximum.
+    std::atomic<float> maxMomentaryLufs { -300.0f };
+    std::atomic<float> maxShortTermLufs { -300.0f };
+    std::atomic<double> maxTruePeakDb { -300.0 };
 
     // Set by the loudness page.
     std::atomic<bool> countingEnabled { false };
@@ -137,6 +164,8 @@ private:
 
     void applyResetRequests();
     void measureHop();
+    void measureSlices (const std::array<double, maxSlicesPerHop>& sliceEnergies, double momentaryPower,
+                        double shortTermPower);
     void countShortTerm (float shortTerm);
     void prepareFifo (int channelCount, int capacity);
     void prepareTruePeak (double sampleRate, int blockSize, int channelCount);
@@ -146,7 +175,15 @@ private:
         momentaryRequest = 1u,
         shortTermRequest = 2u,
         integratedRequest = 4u,
-        rangeRequest = 8u
+        rangeRequest = 8u,
+        maxMomentaryRequest = 16u,
+        maxShortTermRequest = 32u
+    };
+
+    enum TruePeakRequest : unsigned
+    {
+        heldPeakRequest = 1u,
+        maxPeakRequest = 2u
     };
 
     // Wakes the worker at once when it is asked to exit, so stopping it never waits out its timeout.
@@ -161,7 +198,8 @@ private:
     std::unique_ptr<QfHalfBandUpsampler> truePeakOversampler;
     int truePeakChannels = 0;
     double truePeakHeld = 0.0;
-    std::atomic<bool> truePeakResetRequested { false };
+    double maxTruePeakHeld = 0.0;
+    std::atomic<unsigned> truePeakResetRequests { 0 };
 
     // Worker side, guarded against preparation by bufferLock.
     juce::CriticalSection bufferLock;
@@ -171,6 +209,9 @@ private:
     // Hops since the rings were last emptied: a window only counts once it is full of audio.
     int momentaryHopsFilled = 0;
     int shortTermHopsFilled = 0;
+    SliceWindow momentarySlices, shortTermSlices;
+    double maxMomentaryPower = 0.0;
+    double maxShortTermPower = 0.0;
     std::atomic<unsigned> resetRequests { 0 };
     std::atomic<std::int64_t> hopsMeasured { 0 };
 
@@ -188,6 +229,8 @@ private:
     double preparedRate = 0.0;
     int blockLength = 0;
     int hopSize = 0;
+    int slicesPerHop = 1;
+    int sliceLength = 0;
     int shortTermLength = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VN2_LufsCalculator)

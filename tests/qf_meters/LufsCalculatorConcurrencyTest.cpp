@@ -107,17 +107,22 @@ TEST (LufsCalculatorConcurrency, ResetsLimitsAndPageVisitsWhileAudioRuns)
             // What the loudness page does from the message thread.
             calculator.countingEnabled = true;
             EXPECT_TRUE (std::isfinite (calculator.momentaryLufs.load() + calculator.integratedLufs.load()
-                                        + calculator.loudnessRange.load() + calculator.truePeakDb.load()));
+                                        + calculator.loudnessRange.load() + calculator.truePeakDb.load()
+                                        + calculator.maxMomentaryLufs.load() + calculator.maxShortTermLufs.load()
+                                        + calculator.maxTruePeakDb.load()));
 
-            switch (step % 6)
+            switch (step % 9)
             {
                 case 0: calculator.resetAll(); break;
                 case 1: calculator.resetShortTerm(); break;
                 case 2: calculator.resetIntegrated(); break;
                 case 3: calculator.setShortTermMinimum (-25.0 - step % 7); break;
                 case 4: calculator.setShortTermMaximum (-15.0 + step % 5); break;
+                case 5: calculator.resetRange(); break;
+                case 6: calculator.resetMaxMomentary(); break;
+                case 7: calculator.resetMaxTruePeak(); break;
                 default:
-                    if (step % 60 == 5)
+                    if (step % 90 == 8)
                     {
                         // The read-out hidden and shown again.
                         EXPECT_TRUE (calculator.stopThread (1000));
@@ -133,14 +138,17 @@ TEST (LufsCalculatorConcurrency, ResetsLimitsAndPageVisitsWhileAudioRuns)
     EXPECT_TRUE (calculator.stopThread (1000));
 
     // Afterwards the measurement is as good as new. The audio thread played faster than real time, so the
-    // stopped worker may have left up to a second of the old signal waiting: it belongs to the old measurement.
-    calculator.measurePendingAudio();
-    calculator.resetAll();
+    // stopped worker may have left up to a second of the old signal waiting, the last part of a hop of it even
+    // after measuring: it belongs to the old measurement, so a hop of silence completes it before the reset.
     calculator.measurePendingAudio();
     Feeder feeder (calculator);
+    feeder.feed (tone (48000.0, { { silenceDb, 0.1 } }), 512);
+    calculator.resetAll();
     feeder.feed (tone (48000.0, { { -23.0, 5.0 } }), 512);
     EXPECT_NEAR (feeder.readings.back().momentary, -23.0, 0.05);
     EXPECT_NEAR (feeder.readings.back().integrated, -23.0, 0.05);
+    EXPECT_NEAR (feeder.readings.back().maxMomentary, -23.0, 0.05);
+    EXPECT_NEAR (feeder.readings.back().maxShortTerm, -23.0, 0.05);
 }
 
 TEST (LufsCalculatorConcurrency, HostPreparesAgainWhileTheWorkerRuns)

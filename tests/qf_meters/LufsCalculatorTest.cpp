@@ -18,15 +18,16 @@ TEST (LufsCalculator, WindowsAreWholeHopsAtEveryRate)
     struct Case
     {
         double rate;
-        int block, hop, shortTerm;
+        int block, hop, shortTerm, slice;
     };
 
     const std::vector<Case> cases {
-        { 44100.0, 17640, 4410, 132300 },  // 30 hops, not 132 000
-        { 48000.0, 19200, 4800, 144000 },
-        { 96000.0, 38400, 9600, 288000 },
-        { 192000.0, 76800, 19200, 576000 },
-        { 11025.0, 4408, 1102, 33060 },    // 0.4 s is not a whole number of hops here
+        { 44100.0, 17640, 4410, 132300, 441 },  // 30 hops, not 132 000
+        { 48000.0, 19200, 4800, 144000, 480 },
+        { 96000.0, 38400, 9600, 288000, 960 },
+        { 192000.0, 76800, 19200, 576000, 1920 },
+        { 22050.0, 8820, 2205, 66150, 245 },    // no whole 10 ms slices: nine to a hop
+        { 11025.0, 4408, 1102, 33060, 551 },    // 0.4 s is not a whole number of hops here
     };
 
     VN2_LufsCalculator calculator;
@@ -38,8 +39,10 @@ TEST (LufsCalculator, WindowsAreWholeHopsAtEveryRate)
         EXPECT_EQ (calculator.getBlockLength(), c.block);
         EXPECT_EQ (calculator.getHopSize(), c.hop);
         EXPECT_EQ (calculator.getShortTermLength(), c.shortTerm);
-        // Room for a second of audio and four host blocks beyond the one slot that stays empty.
-        EXPECT_GE (calculator.getFifoSize() - 1, (int) c.rate + 4 * 512);
+        EXPECT_EQ (calculator.getSliceLength(), c.slice);
+        // Room for a second of audio beyond the part of a hop the worker leaves waiting, and four host blocks, beyond
+        // the one slot that stays empty.
+        EXPECT_GE (calculator.getFifoSize() - 1, (int) c.rate + c.hop + 4 * 512);
     }
 
     // A larger host block grows the ring; the windows stay as they are.

@@ -75,6 +75,8 @@ private:
 struct Reading
 {
     float momentary, shortTerm, integrated, range;
+    float maxMomentary = -300.0f, maxShortTerm = -300.0f;
+    std::int64_t samplesMeasured = 0;
 };
 
 // Feeds a calculator the way the audio callback does, block by block, and runs the worker's step by hand after
@@ -84,6 +86,9 @@ struct Feeder
     explicit Feeder (VN2_LufsCalculator& c) : calculator (c) {}
 
     bool withTruePeak = false;
+    // When set, the worker steps only once this much audio has arrived since its last step, as a worker woken
+    // late or a large host block would have it.
+    int stepSamples = 0;
 
     void feed (const juce::AudioBuffer<float>& signal, int blockSize)
     {
@@ -95,21 +100,32 @@ struct Feeder
             dropped += count - (withTruePeak ? calculator.addBuffer (block) : calculator.writeToFifo (block));
             maxTruePeakDb = juce::jmax (maxTruePeakDb, calculator.truePeakDb.load());
 
-            if (calculator.measurePendingAudio() > 0)
-                readings.push_back (current());
+            if ((sinceStep += count) >= stepSamples)
+                step();
         }
+    }
+
+    // The worker's step: everything complete that is waiting.
+    void step()
+    {
+        sinceStep = 0;
+        if (calculator.measurePendingAudio() > 0)
+            readings.push_back (current());
     }
 
     Reading current() const
     {
         return { calculator.momentaryLufs.load(), calculator.shortTermLufs.load(),
-                 calculator.integratedLufs.load(), calculator.loudnessRange.load() };
+                 calculator.integratedLufs.load(), calculator.loudnessRange.load(),
+                 calculator.maxMomentaryLufs.load(), calculator.maxShortTermLufs.load(),
+                 calculator.getNumHopsMeasured() * calculator.getHopSize() };
     }
 
     VN2_LufsCalculator& calculator;
     std::vector<Reading> readings;
     double maxTruePeakDb = -300.0;
     int dropped = 0;
+    int sinceStep = 0;
 };
 
 // A prepared calculator with its driver.

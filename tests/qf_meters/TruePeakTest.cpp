@@ -260,3 +260,66 @@ TEST (TruePeak, AnyBlockSizeAndChannelCountIsMeasuredWithinThePreparedBuffers)
     EXPECT_EQ (unprepared.addBuffer (signal), 0);
     EXPECT_NEAR (unprepared.truePeakDb.load(), samplePeakDb (signal), 1.0e-4);
 }
+
+// One 0 dBTP transient at an eighth of the rate whose crest falls between the samples, in quiet noise. The highest true peak holds it from
+// the block that carries it on, whatever the block size and whenever a display reads it, while the bar's value falls
+// away; clearing it reads -300 at once and then only what follows.
+TEST (TruePeak, HighestPeakHoldsASingleTransientAtAnyBlockSize)
+{
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        const auto total = (int) rate;
+        const auto crest = 0.5 * rate + 0.37;
+        const auto halfWidth = 0.001 * rate;
+        juce::AudioBuffer<float> signal (2, total);
+        PinkishNoise left (41), right (42);
+
+        for (int n = 0; n < total; ++n)
+        {
+            const auto t = n - crest;
+            const auto window = std::abs (t) < halfWidth ? 0.5 + 0.5 * std::cos (juce::MathConstants<double>::pi * t / halfWidth)
+                                                         : 0.0;
+            const auto transient = window * std::cos (juce::MathConstants<double>::twoPi * t / 8.0);
+            signal.setSample (0, n, (float) (0.001 * left.next() + transient));
+            signal.setSample (1, n, 0.001f * right.next());
+        }
+
+        // The samples alone miss the crest by more than the meter may.
+        ASSERT_LT (samplePeakDb (signal), -0.2f);
+
+        for (const auto blockSize : { 64, 512 })
+        {
+            SCOPED_TRACE (juce::String (rate) + " Hz, blocks of " + juce::String (blockSize));
+            Measurement run (rate, 2, blockSize);
+            auto& calculator = run.calculator;
+            // From the end of the first block that ends after the transient, allowing for the up-sampler's delay.
+            const auto heldFrom = (int) (crest + halfWidth) + blockSize + 64;
+
+            for (int start = 0; start < total; start += blockSize)
+            {
+                const auto count = juce::jmin (blockSize, total - start);
+                calculator.updateTruePeak ({ signal.getArrayOfWritePointers(), 2, start, count });
+                const auto highest = calculator.maxTruePeakDb.load();
+
+                if (start + count < crest - halfWidth)
+                {
+                    ASSERT_LT (highest, -40.0) << start;
+                }
+                else if (start + count >= heldFrom)
+                {
+                    ASSERT_NEAR (highest, 0.0, 0.2) << start;
+                }
+
+                ASSERT_GE (highest, calculator.truePeakDb.load()) << start;
+            }
+
+            EXPECT_LT (calculator.truePeakDb.load(), -10.0);
+
+            calculator.resetMaxTruePeak();
+            EXPECT_EQ (calculator.maxTruePeakDb.load(), -300.0);
+            calculator.updateTruePeak ({ signal.getArrayOfWritePointers(), 2, 0, blockSize });
+            EXPECT_LT (calculator.maxTruePeakDb.load(), -40.0);
+            EXPECT_GT (calculator.maxTruePeakDb.load(), -100.0);
+        }
+    }
+}

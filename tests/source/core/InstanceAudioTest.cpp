@@ -491,6 +491,8 @@ TEST_F (InstanceAudio, TheTruePeakFallsAQuarterDecibelPerQuieterBlock)
     for (int block = 2; block <= 40; ++block)
         playTone();
     EXPECT_NEAR (instance.lufsCalculator.truePeakDb.load(), held - 10.0, 1.0e-6);
+    // The highest true peak beside the bar does not fall.
+    EXPECT_EQ (instance.lufsCalculator.maxTruePeakDb.load(), held);
 
     // Outside the loudness page nothing is measured.
     instance.meterFeedMode = Feed::feedRms;
