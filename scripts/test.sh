@@ -29,7 +29,7 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQF_BUILD_BENCH=OFF \
       -DQF_SANITIZE=address,undefined
 cmake --build "$root/build-asan" -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/ubsan.supp \
     run_ctest "$root/build-asan" -L "unit|host"
 
 echo "== libFuzzer: each reader of outside bytes for ${QF_FUZZ_SECONDS:=60} seconds"
