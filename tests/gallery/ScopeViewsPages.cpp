@@ -12,7 +12,7 @@
 namespace
 {
 // Noise on both channels, right = correlation x left + the rest independent.
-void feedNoise (VN2_VScopeComponent& view, QF_VScopeProcessor& processor, ManualFrameSource& frames, double correlation)
+void feedNoise (QF_VScopeProcessor& processor, ManualFrameSource& frames, double correlation)
 {
     std::mt19937 random (1234);
     std::normal_distribution<float> normal (0.0f, 0.22f);
@@ -30,7 +30,6 @@ void feedNoise (VN2_VScopeComponent& view, QF_VScopeProcessor& processor, Manual
         processor.addBuffer (block);
         frames.step();
     }
-    juce::ignoreUnused (view);
 }
 } // namespace
 
@@ -50,7 +49,7 @@ QF_GALLERY_PAGE (scope_views)
         view.setClock ([&clock] { clock.advance (1000.0 / 60.0); return clock.nowMs; });
         view.setBounds (0, 0, 560, 360);
         view.setVisible (true);
-        feedNoise (view, processor, frames, correlation);
+        feedNoise (processor, frames, correlation);
 
         for (float s : { 1.0f, 2.0f })
             out.save (juce::String ("vscope_") + name, view, s);

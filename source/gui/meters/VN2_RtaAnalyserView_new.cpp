@@ -422,7 +422,7 @@ void VN2_RtaAnalyserView_new::renderStaticPicture (float pixelScale)
         ruller.updateTextPath (ruller.textPath);
 
     staticPicture = juce::Image (juce::Image::RGB, juce::jmax (1, juce::roundToInt ((float) getWidth() * pixelScale)),
-                                 juce::jmax (1, juce::roundToInt ((float) getHeight() * pixelScale)), false);
+                                 juce::jmax (1, juce::roundToInt ((float) getHeight() * pixelScale)), true);
     juce::Graphics g (staticPicture);
     g.addTransform (juce::AffineTransform::scale (pixelScale));
     g.fillAll (VN2d::Colours::background);
@@ -435,7 +435,8 @@ void VN2_RtaAnalyserView_new::renderStaticPicture (float pixelScale)
 
 void VN2_RtaAnalyserView_new::paint (juce::Graphics& g)
 {
-    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto contextScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto pixelScale = std::isfinite (contextScale) && contextScale > 0.0f ? contextScale : 1.0f;
     if (! staticValid || pixelScale != staticPixelScale || ruller.textChanged.load())
         renderStaticPicture (pixelScale);
 

@@ -388,7 +388,7 @@ void VN2_VScopeComponent::updateCaches (float pixelScale)
     const auto toBox = juce::AffineTransform::scale (pixelScale).translated ((float) -deviceBox.getX(),
                                                                             (float) -deviceBox.getY());
 
-    background = juce::Image (juce::Image::RGB, w, h, false);
+    background = juce::Image (juce::Image::RGB, w, h, true);
     {
         juce::Graphics g (background);
         g.addTransform (toBox);
@@ -399,7 +399,7 @@ void VN2_VScopeComponent::updateCaches (float pixelScale)
         for (const auto* path : { &outlinePath, &chordPath, &lrPath, &midPath })
             g.strokePath (*path, mitredStroke (strokeThickness));
     }
-    frame = juce::Image (juce::Image::RGB, w, h, false);
+    frame = juce::Image (juce::Image::RGB, w, h, true);
 
     {
         juce::Image mask (juce::Image::SingleChannel, w, h, true);
@@ -473,9 +473,16 @@ void VN2_VScopeComponent::blendSprite (juce::Image::BitmapData& target, const st
 
 void VN2_VScopeComponent::paint (juce::Graphics& g)
 {
-    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto contextScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto pixelScale = std::isfinite (contextScale) && contextScale > 0.0f ? contextScale : 1.0f;
     if (! cachesValid || pixelScale != cachedPixelScale)
         updateCaches (pixelScale);
+
+    if (deviceBox.isEmpty())
+    {
+        g.fillAll (VN2d::Colours::background);
+        return;
+    }
 
     // Outside the half circle's box there is only the background colour.
     {
