@@ -64,10 +64,11 @@ public:
 
     Varnel2ParamsManager& registry;
 
-private:
+    // A button with a click of the page's own: caption, hover hint (hintValue into hintNaId), added to the page.
     void bindButton (juce::Button& button, const juce::String& caption, int hintNaId, int hintValue, bool visible,
                      std::function<void()> onClick);
 
+private:
     juce::Component& page;
     QfParamsManager::AutomatableParamListener& source;
     QfParamsManager::NonAutomatableParamListener& naSource;
