@@ -183,6 +183,16 @@ void VN2_LimiterContent::bindSliders()
     releaseBpmSlider.valueFromTextFunction_ALT = [this] (const juce::String& t)
     { return typedTempo (Release::bpmFromTypedMs (t, bpmRange)); };
     releaseBpmSlider.onValueChange = [this] { writeRelease (Release::msFromBpm (releaseBpmSlider.getValue())); };
+    releaseBpmSlider.onDragStart = [this]
+    {
+        registry.beginParamGesture (this, P::release);
+        applyTempoCorrection();
+    };
+    releaseBpmSlider.onDragEnd = [this]
+    {
+        pendingTempoCorrection.reset();
+        registry.endParamGesture (this, P::release);
+    };
 
     // The output reads with the unit's offset added, so 0.0 dB is minus the offset as it stands at the reset.
     Row output { P::outputGain, Range (-10.0, 12.0, 0.1), -(double) outGainOffset(), "OUTPUT", " dB", false, {} };
@@ -269,14 +279,20 @@ double VN2_LimiterContent::typedTempo (std::optional<double> bpm)
 
     // At an end of the range the slider may already sit there while the time lies beyond what that end shows:
     // the time itself is brought back, in a gesture of its own.
-    if (const auto corrected = PageForms::Release::releaseCorrectionAtEnd (*bpm, param (P::release), bpmRange))
+    // Made inside the value box's gesture, which opens next: one gesture, one write.
+    pendingTempoCorrection = PageForms::Release::releaseCorrectionAtEnd (*bpm, param (P::release), bpmRange);
+    return *bpm;
+}
+
+void VN2_LimiterContent::applyTempoCorrection()
+{
+    if (const auto corrected = std::exchange (pendingTempoCorrection, std::nullopt))
     {
-        binder.writeInGesture (P::release, *corrected);
+        registry.setParamValue (this, P::release, *corrected);
         binder.writeSetting (NA::releaseMsBpmTempSaver, (double) *corrected);
         PageBinder::show (releaseSlider, *corrected);
         releaseBpmSlider.updateValueText();
     }
-    return *bpm;
 }
 
 //==============================================================================

@@ -105,6 +105,8 @@ private:
 
     // The typed tempo, corrected at the ends of the range; the current value when rejected.
     double typedTempo (std::optional<double> bpm);
+    void applyTempoCorrection();
+    std::optional<float> pendingTempoCorrection;
     float outGainOffset() const;
     float param (int id) const { return registry.getParamValue (id); }
     void writeRelease (float ms);
