@@ -79,7 +79,12 @@ float VN2_ScFilterInteractiveChart::highPassFrequencyForShift (float shift, floa
 
 float VN2_ScFilterInteractiveChart::highPassValueForFrequency (float hz)
 {
-    return std::nearbyint (hz / 10.0f) * 10.0f;
+    // Ties go to the even step, whatever rounding mode the thread is in.
+    const auto steps = hz / 10.0f;
+    auto n = std::floor (steps + 0.5f);
+    if (n - steps == 0.5f && std::fmod (n, 2.0f) != 0.0f)
+        n -= 1.0f;
+    return n * 10.0f;
 }
 
 void VN2_ScFilterInteractiveChart::resized()
