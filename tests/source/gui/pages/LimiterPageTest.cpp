@@ -309,4 +309,100 @@ TEST_F (LimiterPage, BuildingWritesNothing)
     EXPECT_TRUE (log.lines().empty());
     EXPECT_EQ (page->releaseSlider.getValue(), (double) registry.getParamValue (P::release));
 }
+
+TEST (LimiterPageLayout, ShieldAndControlsAtScaleTwo)
+{
+    EditorRig rig (2.0f);
+    auto& page = rig.make<VN2_LimiterContent> ({ 220.0f, 100.0f, 746.0f, 345.0f }, rig.registry, *rig.instance);
+
+    EXPECT_EQ (page.scale, 2.0f);
+    EXPECT_EQ (page.outputSlider.getBounds(), juce::Rectangle<int> (1200, 120, 200, 150));
+    EXPECT_EQ (page.scFilterChart.getBounds(), juce::Rectangle<int> (620, 454, 440, 200));
+    const auto shield = page.maskScPanel.getBounds();
+    EXPECT_EQ (shield.getX(), 2) << "2.5 rounds to the even 2";
+    EXPECT_EQ (shield.getRight(), 1100);
+    EXPECT_EQ (shield.getY(), 366);
+    EXPECT_EQ (shield.getBottom(), page.getHeight());
+    EXPECT_EQ (page.scFilterLabel.getFont().getHeight(), 24.0f);
+    EXPECT_EQ (page.scFilterChart.chart.scale, 2.0f);
+}
+
+// The connector lines in a picture at twice the pixel density, probed inside their strokes.
+struct LimiterPagePicture : LimiterPage
+{
+    juce::Colour at (juce::Point<float> p)
+    {
+        return qf_test::render (*page, 2.0f).at (p);
+    }
+
+    const juce::Point<float> inputToLink { 30.25f, 115.0f }, linkToOutput { 230.0f, 58.25f }, outline { 130.0f, 200.25f };
+    const juce::Point<float> to2k { 58.0f, 278.25f }, to7k { 58.0f, 313.25f }, hpfLine { 279.25f, 260.0f };
+    const juce::Point<float> toMs { 588.0f, 162.25f }, toBpm { 588.0f, 179.25f }, toHost { 588.0f, 196.25f };
+    const juce::Colour yellow { 0xffdec520 }, olive { 0xff8f833b };
+};
+
+TEST_F (LimiterPagePicture, LinkLinesFollowTheUnit)
+{
+    setting (NA::linkInOutParam, false);
+    EXPECT_TRUE (colourNear (at (inputToLink), VN2_Colours::Main_color_dark));
+    EXPECT_TRUE (colourNear (at (linkToOutput), VN2_Colours::Main_color_dark));
+
+    const auto renders = page->connectorRenders;
+    at (inputToLink);
+    EXPECT_EQ (page->connectorRenders, renders) << "an unchanged state draws the cached layer";
+
+    setting (NA::linkInOutParam, true); // from the unit's mirror
+    EXPECT_TRUE (colourNear (at (inputToLink), VN2_Colours::Main_color));
+    EXPECT_TRUE (colourNear (at (linkToOutput), VN2_Colours::Main_color));
+    EXPECT_EQ (page->connectorRenders, renders + 1);
+}
+
+TEST_F (LimiterPagePicture, MidBoostLinesShowTheChosenFrequency)
+{
+    struct Row
+    {
+        float enable, freq;
+        juce::Colour line2k, line7k;
+    };
+    for (auto row : { Row { 1.0f, 0.0f, yellow, olive }, Row { 1.0f, 1.0f, olive, yellow }, Row { 0.0f, 1.0f, olive, olive } })
+    {
+        SCOPED_TRACE (testing::Message() << "MID BOOST " << row.enable << ", P16 " << row.freq);
+        set (P::mfEnable, row.enable);
+        set (P::mfFreq, row.freq);
+        const auto picture = qf_test::render (*page, 2.0f);
+        EXPECT_TRUE (colourNear (picture.at (to2k), row.line2k));
+        EXPECT_TRUE (colourNear (picture.at (to7k), row.line7k));
+    }
+}
+
+TEST_F (LimiterPagePicture, InactiveSectionsAreDrawnAtAQuarter)
+{
+    set (P::hpfEnable, 1.0f);
+    setting (NA::scPanelActive, true);
+    setting (NA::releaseSource, 0);
+    set (P::iRelease, 0.0f);
+    auto picture = qf_test::render (*page, 2.0f);
+    EXPECT_TRUE (colourNear (picture.at (hpfLine), VN2_Colours::Main_color));
+    EXPECT_TRUE (colourNear (picture.at (toMs), VN2_Colours::Main_color));
+    EXPECT_TRUE (colourNear (picture.at (toBpm), VN2_Colours::Main_color_dark));
+    const auto outlineAlpha = picture.at (outline).getAlpha();
+    EXPECT_NEAR (outlineAlpha, 0x4c, 3);
+
+    setting (NA::scPanelActive, false);
+    set (P::iRelease, 1.0f);
+    picture = qf_test::render (*page, 2.0f);
+    for (auto p : { hpfLine, to2k, toMs, toHost })
+    {
+        const auto alpha = picture.at (p).getAlpha();
+        EXPECT_GT (alpha, 50) << p.toString();
+        EXPECT_LT (alpha, 120) << p.toString();
+    }
+    EXPECT_EQ (picture.at (outline).getAlpha(), outlineAlpha) << "the outline keeps its own opacity";
+
+    // A source outside the three draws none of their lines.
+    setting (NA::releaseSource, 7);
+    picture = qf_test::render (*page, 2.0f);
+    for (auto p : { toMs, toBpm, toHost })
+        EXPECT_LT (picture.at (p).getAlpha(), 50) << p.toString();
+}
 } // namespace
