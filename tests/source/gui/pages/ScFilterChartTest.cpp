@@ -289,3 +289,115 @@ TEST (ScAnalyserRuler, MarksAtTheirFrequencies)
     EXPECT_NEAR (ruler.xOf (20.0f), 220.0f * std::log10 (2.0f) / std::log10 (2000.0f), 1.0e-3);
 }
 } // namespace
+
+namespace
+{
+// The side-chain view on an engine whose FFT side the test steps, display frames and timer in the test's hands.
+struct ScViewRig
+{
+    explicit ScViewRig (bool readyBeforeView, int contentView = 1)
+    {
+        set (NA::processorReadyToPlay, readyBeforeView);
+        set (NA::contentView, contentView);
+        QfFftBufferSetLayout layout (48000, 256);
+        layout.appendLayout (true, 1);
+        engine.prepareToPlay (48000.0, layout);
+
+        view = std::make_unique<VN2_ScAnalyserView> (registry, engine);
+        auto source = std::make_unique<ManualFrameSource>();
+        frames = source.get();
+        view->startup.setFrameSource (std::move (source));
+        view->startup.setClock (clock.function());
+        view->setSize (220, 100);
+        engine.timerCallback();
+    }
+
+    void set (int id, juce::var value) { registry.setNonAutomatableParamValue (nullptr, id, value); }
+
+    ManualClock clock;
+    Varnel2PluginInstance instance;
+    Varnel2ParamsManager& registry = instance.varnelParamsManager;
+    QfFftProcessor engine { QfFftProcessor::Worker::caller };
+    ManualFrameSource* frames = nullptr;
+    std::unique_ptr<VN2_ScAnalyserView> view;
+};
+
+TEST (ScAnalyserView, StartsWithTheLimiterPageAndTheProcessor)
+{
+    using State = SpectrumViewStartup::State;
+    struct Step
+    {
+        const char* what;
+        std::function<void (ScViewRig&)> action;
+        State state;
+        bool visible, filterPlot;
+    };
+
+    const auto set = [] (int id, juce::var v) { return [id, v] (ScViewRig& r) { r.set (id, v); }; };
+    const auto tick = [] (ScViewRig& r) { stepTimer (r.view->startup); };
+
+    struct Script
+    {
+        const char* name;
+        bool ready;
+        int page;
+        std::vector<Step> steps;
+    };
+    const std::vector<Script> scripts {
+        { "built while ready on the limiter page", true, 1,
+          { { "built: frames at once, bars after the wait", [] (ScViewRig&) {}, State::running, false, true },
+            { "one second later", tick, State::running, true, true },
+            { "another page", set (NA::contentView, 0), State::idle, true, false },
+            { "back", set (NA::contentView, 1), State::running, true, true } } },
+        { "built before the processor is ready", false, 1,
+          { { "built: waiting", [] (ScViewRig&) {}, State::waiting, false, false },
+            { "poll, not ready", tick, State::waiting, false, false },
+            { "ready", set (NA::processorReadyToPlay, true), State::waiting, false, false },
+            { "one second after", tick, State::running, true, true },
+            { "processor gone", set (NA::processorReadyToPlay, false), State::idle, false, false } } },
+        { "ready rises while another page is shown", false, 0,
+          { { "built", [] (ScViewRig&) {}, State::idle, false, false },
+            { "ready", set (NA::processorReadyToPlay, true), State::waiting, false, false },
+            { "one second after: stays stopped", tick, State::idle, true, false },
+            { "limiter page", set (NA::contentView, 1), State::running, true, true } } },
+    };
+
+    for (const auto& script : scripts)
+    {
+        SCOPED_TRACE (script.name);
+        ScViewRig rig (script.ready, script.page);
+
+        for (const auto& step : script.steps)
+        {
+            SCOPED_TRACE (step.what);
+            step.action (rig);
+            EXPECT_EQ (rig.view->startup.getState(), step.state);
+            EXPECT_EQ (rig.view->startup.isSpectrumVisible(), step.visible);
+            EXPECT_EQ (rig.frames->isAttached(), step.state == State::running);
+            EXPECT_EQ (rig.view->hasFilterPlotInstalled(), step.filterPlot);
+        }
+    }
+}
+
+TEST (ScAnalyserView, ConfiguresItsEngineAndChartOnTheLimiterPage)
+{
+    ScViewRig rig (true, 1);
+    EXPECT_EQ (rig.engine.getFftSize(), 1024);
+    EXPECT_EQ (rig.view->builder.chartType.load(), (int) QfFftChartType::bars);
+    EXPECT_EQ (rig.view->builder.requestedColumns, 56);
+    EXPECT_EQ (rig.view->builder.getMinLevelDb(), -40.0f);
+    EXPECT_EQ (rig.view->builder.maxFrequency, 20000.0f);
+    EXPECT_EQ (rig.view->ruler.maxFrequency, 20000.0f);
+
+    // The plots read the filter from settings the view keeps current.
+    rig.registry.setParamValue (nullptr, P::hpfEnable, 1.0f);
+    rig.registry.setParamValue (nullptr, P::hpfFreq, 130.0f);
+    rig.registry.setParamValue (nullptr, P::mfEnable, 1.0f);
+    rig.registry.setParamValue (nullptr, P::mfFreq, 1.0f);
+    const auto s = rig.view->filterSettings->load();
+    EXPECT_TRUE (s.highPassOn);
+    EXPECT_EQ (s.highPassHz, 130.0f);
+    EXPECT_TRUE (s.midBoostOn);
+    EXPECT_EQ (s.midBoostHz, 7000.0f);
+}
+} // namespace
