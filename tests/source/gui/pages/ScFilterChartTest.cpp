@@ -401,3 +401,95 @@ TEST (ScAnalyserView, ConfiguresItsEngineAndChartOnTheLimiterPage)
     EXPECT_EQ (s.midBoostHz, 7000.0f);
 }
 } // namespace
+
+namespace
+{
+// Tones through the side-chain engine with the view's filter plot installed: the published spectrum is the
+// signal's level plus the filter's response at the bin.
+struct EndToEnd : ScViewRig
+{
+    EndToEnd() : ScViewRig (true, 1)
+    {
+        engine.setActive (true);
+        engine.timerCallback();
+        stepTimer (view->startup);
+    }
+
+    void playTone (double hz, float amplitude, int frames)
+    {
+        juce::AudioBuffer<float> block (1, 256);
+        for (int f = 0; f < frames; ++f)
+        {
+            for (int b = 0; b < 4; ++b)
+            {
+                for (int i = 0; i < 256; ++i, ++sample)
+                    block.setSample (0, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * (double) sample / 48000.0));
+                engine.addBufferSet (&block, 256);
+                while (engine.runPass() == QfFftProcessor::PassResult::processed) {}
+            }
+            engine.pullGuiFrame();
+        }
+    }
+
+    float publishedDb (int bin) const
+    {
+        const auto y = engine.getCurrentFrame()[0].getSample (0, bin);
+        const auto& b = view->builder;
+        return b.getMaxLevelDb() - (y - b.chartBounds.getY()) * (b.getMaxLevelDb() - b.getMinLevelDb()) / b.chartBounds.getHeight();
+    }
+
+    float yOf (float db) const
+    {
+        const auto& b = view->builder;
+        return b.chartBounds.getY() + (b.getMaxLevelDb() - db) * b.chartBounds.getHeight() / (b.getMaxLevelDb() - b.getMinLevelDb());
+    }
+
+    float tallestBarTop() const
+    {
+        auto top = std::numeric_limits<float>::max();
+        for (const auto& p : view->builder.chartPoints.front())
+            top = juce::jmin (top, p.y);
+        return top;
+    }
+
+    static double binHz (int bin) { return bin * 48000.0 / 1024.0; }
+    static float responseAt (const ScFilterSettings& s, int bin)
+    {
+        return scFilterResponseDb (s, VN2_ScFilterSpectralPlot::binOmega (bin, 48000.0, 1024));
+    }
+
+    juce::int64 sample = 0;
+};
+
+TEST (ScAnalyserViewEndToEnd, TheSpectrumCarriesTheFilterAtEachBin)
+{
+    EndToEnd rig;
+    ASSERT_EQ (rig.engine.getTransformSize(), 1024);
+    rig.registry.setParamValue (nullptr, P::mfEnable, 0.0f);
+    rig.registry.setParamValue (nullptr, P::hpfEnable, 1.0f);
+    rig.registry.setParamValue (nullptr, P::hpfFreq, 200.0f);
+    const ScFilterSettings hpf200 { true, 200.0f, false, 2000.0f };
+
+    for (int bin = 5; bin <= 8; ++bin)
+    {
+        SCOPED_TRACE (bin);
+        rig.playTone (EndToEnd::binHz (bin), 1.0f, 6);
+        EXPECT_NEAR (rig.publishedDb (bin), EndToEnd::responseAt (hpf200, bin), 0.1);
+    }
+
+    rig.registry.setParamValue (nullptr, P::hpfEnable, 0.0f);
+    rig.registry.setParamValue (nullptr, P::mfEnable, 1.0f);
+    rig.registry.setParamValue (nullptr, P::mfFreq, 0.0f);
+    const auto boost = EndToEnd::responseAt ({ false, 200.0f, true, 2000.0f }, 43);
+    rig.playTone (EndToEnd::binHz (43), 0.1f, 30);
+    EXPECT_NEAR (rig.publishedDb (43), -20.0f + boost, 0.1);
+    EXPECT_NEAR (rig.tallestBarTop(), rig.yOf (-20.0f + boost), 1.0f);
+
+    // Without the filter plot the bars read the signal alone.
+    rig.engine.setSpectralPlot (0, std::make_unique<QfDummyFilterSpectralPlot>());
+    rig.view->builder.resetFftChart (false); // the bars rise at once but fall slowly
+    rig.playTone (EndToEnd::binHz (43), 0.1f, 30);
+    EXPECT_NEAR (rig.publishedDb (43), -20.0f, 0.1);
+    EXPECT_NEAR (rig.tallestBarTop(), rig.yOf (-20.0f), 1.0f);
+}
+} // namespace
