@@ -319,9 +319,11 @@ void VN2_LimiterContent::onReleaseMsClicked()
 {
     binder.writeSetting (NA::releaseSource, 0);
 
-    const auto saved = (double) registry.getNonAutomatableParamValue (NA::releaseMsBpmTempSaver);
-    if (std::isfinite (saved) && (float) saved != param (P::release))
-        binder.writeInGesture (P::release, (float) juce::jlimit (1.0, 2000.0, saved));
+    // Only a saved time the release can take comes back; anything else leaves the release as it is.
+    const auto stored = registry.getNonAutomatableParamValue (NA::releaseMsBpmTempSaver);
+    const auto saved = stored.isDouble() || stored.isInt() || stored.isInt64() ? (double) stored : 0.0;
+    if (saved >= 1.0 && saved <= 2000.0 && (float) saved != param (P::release))
+        binder.writeInGesture (P::release, (float) saved);
 
     PageBinder::show (releaseSlider, param (P::release));
     showReleaseSlider (true);

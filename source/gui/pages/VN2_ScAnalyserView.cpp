@@ -127,10 +127,12 @@ void VN2_ScAnalyserView::resized()
 
     mask.width = w;
     mask.height = h;
-    mask.gradientLengths[QfGradientMask::bottom] = juce::roundToInt (20.0f * k);
-    mask.gradientLengths[QfGradientMask::top] = juce::roundToInt (12.0f * k);
-    mask.gradientLengths[QfGradientMask::left] = juce::roundToInt (20.0f * k);
-    mask.gradientLengths[QfGradientMask::right] = juce::roundToInt (20.0f * k);
+    // Without an editor size (k = -1) the edges are not faded.
+    const auto fade = [k] (float units) { return juce::jmax (0, juce::roundToInt (units * k)); };
+    mask.gradientLengths[QfGradientMask::bottom] = fade (20.0f);
+    mask.gradientLengths[QfGradientMask::top] = fade (12.0f);
+    mask.gradientLengths[QfGradientMask::left] = fade (20.0f);
+    mask.gradientLengths[QfGradientMask::right] = fade (20.0f);
     mask.updateGradients();
 }
 

@@ -164,6 +164,20 @@ TEST_F (LimiterPage, ChoosingTheTempoRoundsTheTimeAndMillisecondsBringItBack)
             EXPECT_EQ (e.source, pageSource());
 }
 
+TEST_F (LimiterPage, MillisecondsBringBackOnlyATimeTheReleaseCanTake)
+{
+    for (auto saved : { juce::var(), juce::var ("fast"), juce::var (0.0), juce::var (5000.0) })
+    {
+        SCOPED_TRACE (saved.toString());
+        setting (NA::releaseSource, 1);
+        set (P::release, 250.0f);
+        setting (NA::releaseMsBpmTempSaver, saved);
+        click (page->releaseMsButton);
+        EXPECT_EQ (registry.getParamValue (P::release), 250.0f);
+        EXPECT_TRUE (page->releaseSlider.isVisible());
+    }
+}
+
 TEST_F (LimiterPage, TypedTempoAtTheEndsMakesOneWriteInOneGesture)
 {
     setting (NA::releaseSource, 1);
