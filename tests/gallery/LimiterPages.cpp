@@ -95,3 +95,52 @@ QF_GALLERY_PAGE (sidechain_chart)
         out.saveImage ("disabled" + suffix, chart.createComponentSnapshot (chart.getLocalBounds(), true, 1.0f));
     }
 }
+
+// The chart over a live side-chain spectrum: a bass line, a voice and a cymbal band through the high-pass at
+// 100 Hz and the boost at 2 kHz, after a second of playing.
+QF_GALLERY_PAGE (sidechain_spectrum)
+{
+    Varnel2PluginInstance instance;
+    auto& registry = instance.varnelParamsManager;
+    registry.setNonAutomatableParamValue (nullptr, NA::processorReadyToPlay, true);
+    registry.setNonAutomatableParamValue (nullptr, NA::contentView, 1);
+    registry.setParamValue (nullptr, P::hpfEnable, 1.0f);
+    registry.setParamValue (nullptr, P::hpfFreq, 100.0f);
+    registry.setParamValue (nullptr, P::mfEnable, 1.0f);
+    registry.setParamValue (nullptr, P::mfFreq, 0.0f);
+
+    QfFftProcessor engine (QfFftProcessor::Worker::caller);
+    QfFftBufferSetLayout layout (48000, 256);
+    layout.appendLayout (true, 1);
+    engine.prepareToPlay (48000.0, layout);
+    engine.setActive (true);
+
+    VN2_ScFilterChart chart (registry, engine);
+    chart.setSize (220, 100);
+    engine.timerCallback();
+    chart.view.startup.timerCallback();
+
+    juce::AudioBuffer<float> block (1, 256);
+    juce::Random random (3);
+    juce::int64 sample = 0;
+    const auto twoPi = juce::MathConstants<double>::twoPi;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        for (int b = 0; b < 3; ++b)
+        {
+            for (int i = 0; i < 256; ++i, ++sample)
+            {
+                const auto t = (double) sample / 48000.0;
+                auto v = 0.3 * std::sin (twoPi * 60.0 * t) + 0.1 * std::sin (twoPi * 440.0 * t) + 0.05 * std::sin (twoPi * 880.0 * t)
+                       + 0.02 * std::sin (twoPi * 7000.0 * t) + 0.01 * (random.nextFloat() - 0.5f);
+                block.setSample (0, i, (float) v);
+            }
+            engine.addBufferSet (&block, 256);
+            while (engine.runPass() == QfFftProcessor::PassResult::processed) {}
+        }
+        engine.pullGuiFrame();
+    }
+
+    out.save ("running", chart, 1.0f);
+    out.save ("running", chart, 2.0f);
+}
