@@ -1,5 +1,6 @@
 #include "ColourPageForms.h"
 
+#include "PageForms.h"
 #include "TypedValueParser.h"
 #include <core/ParamsManager.h>
 
@@ -29,24 +30,7 @@ double percentFromText (const juce::String& text, double currentValue)
     if (text.equalsIgnoreCase ("MAX"))
         return percentMax;
 
-    auto copy = text;
-
-    if (! isFormattedToNumber (copy, "%"))
-        return currentValue;
-
-    auto v = (float) copy.getDoubleValue();
-
-    if (! std::isfinite (v))
-        return currentValue;
-
-    // Held to the range before the step so no later arithmetic meets a number out of all proportion.
-    v = juce::jlimit (0.0f, (float) percentMax, v);
-    const auto snapped = std::floor ((double) v / percentStep + 0.5) * percentStep;
-
-    if (! (snapped > 0.0))
-        return 0.0;
-
-    return (double) (float) juce::jmin (snapped, percentMax);
+    return PageForms::valueFromText (text, "%", { 0.0, percentMax, percentStep }, currentValue);
 }
 
 const juce::StringArray& frequencyLabels()
