@@ -1,4 +1,5 @@
 #include <ColourPageRig.h>
+#include <EditorFixture.h>
 #include <GuiTestKit.h>
 
 namespace
@@ -7,6 +8,20 @@ using namespace ParamData;
 using PageRig = ColourPageRig;
 
 const int channelOneColourIds[] = { firstColorDriveCh1, firstColorFreqCh1, firstColorMixCh1 };
+
+// Counts what the registry hands the page, to show that the page's own writes do not come back.
+struct CountingPage : VN2_ColorContent
+{
+    using VN2_ColorContent::VN2_ColorContent;
+
+    void nonAutomatableParamValueChanged (int id, juce::var value) override
+    {
+        ++heard[id];
+        VN2_ColorContent::nonAutomatableParamValueChanged (id, value);
+    }
+
+    std::map<int, int> heard;
+};
 } // namespace
 
 TEST (ColorContent, ChannelSelection)
@@ -341,4 +356,44 @@ TEST (ColorContent, BuiltAsTheEditorBuildsIt)
     EXPECT_EQ (page.oddPicture.columns.size(), 153u);
     EXPECT_EQ (instance.colourFftProcessor.getFftSize(), 2048);
     EXPECT_FALSE (qf_test::render (page).image.isNull());
+}
+
+TEST (ColorContent, OwnWritesDoNotComeBack)
+{
+    ColourEngineRig rig;
+    CountingPage page (rig.registry, rig.engine);
+    page.setBounds (0, 0, 746, 345);
+    rig.registry.setParamValue (nullptr, msMatrixEngage, 1.0f);
+    rig.registry.setParamValue (nullptr, colorLinkMS, 0.0f);
+    rig.set (selectedColor, 0);
+    ASSERT_EQ (page.heard[selectedColor], 1);
+
+    GestureRecorder recorder (rig.registry, {}, { selectedColor });
+    MouseDriver (page.sideButton).click ({ 35.0f, 12.0f });
+    EXPECT_EQ (recorder.lines(), (std::vector<std::string> { "NA12 = 1" }));
+    EXPECT_EQ (page.heard[selectedColor], 1);
+    EXPECT_EQ (page.getShownChannel(), 1);
+
+    // MID again: its write, and SIDE's call-back, turned off first, writes nothing.
+    MouseDriver (page.midButton).click ({ 35.0f, 12.0f });
+    EXPECT_EQ (recorder.lines(), (std::vector<std::string> { "NA12 = 1", "NA12 = 0" }));
+    EXPECT_EQ (page.getShownChannel(), 0);
+}
+
+TEST (ColorContent, LaysOutAtTheEditorsScale)
+{
+    EditorRig editor (2.0f);
+    ColourEngineRig rig;
+    VN2_ColorContent page (rig.registry, rig.engine);
+    editor.hold (page, { 220.0f, 0.0f, 746.0f, 345.0f });
+
+    EXPECT_EQ (page.scale, 2.0f);
+    EXPECT_EQ (page.oddPicture.getBounds(), juce::Rectangle<int> (60, 260, 600, 250));
+    EXPECT_EQ (page.channels[0].secondMix.getBounds(), juce::Rectangle<int> (1252, 524, 160, 130));
+    EXPECT_EQ (page.feed.builder.requestedColumns, 300);
+    EXPECT_EQ (page.oddPicture.columns.size(), 303u);
+    EXPECT_EQ (page.evenPicture.numColumns, 303);
+    EXPECT_EQ (page.oddPicture.scale, 2.0f);
+    EXPECT_EQ (page.oddPicture.edgeMask.gradientLengths[0], 20);
+    page.getParentComponent()->removeChildComponent (&page);
 }
