@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColourFeedRig.h"
+#include "ColourEngineRig.h"
 
 #include <gui/pages/VN2_ColorContent.h>
 
