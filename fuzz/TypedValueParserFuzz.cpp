@@ -83,6 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     const auto typed = juce::String::fromUTF8 (typedBytes, (int) typedSize);
+
+    // An overlong encoding of zero passes the check above but ends the string early: not a text a user types.
+    if (typed.getNumBytesAsUTF8() != typedSize)
+        return 0;
+
     const auto* unit = units[data[0] % std::size (units)];
     const auto parsed = parse (typed, unit);
     checkPageForms (typed, unit);
