@@ -1,4 +1,4 @@
-#include <ColourFeedRig.h>
+#include <ColourEngineRig.h>
 #include <GuiTestKit.h>
 
 #include <gui/pages/ColourSpectrumFeed.h>
