@@ -188,3 +188,25 @@ TEST (HudButton, RadioGroupsAsTheOwnerSetsThem)
     EXPECT_TRUE (side.getToggleState());
     EXPECT_FALSE (mid.getToggleState());
 }
+
+TEST (HudButton, RedrawNowRendersANewCaptionAtOnce)
+{
+    EditorRig rig;
+    auto& button = rig.make<VN2_Button_hud> ({ 100.0f, 60.0f, 80.0f, 25.0f }, VN2_Pictograms::engage, VN2_Button_hud::chamferTopLeftBottomRight);
+    ASSERT_EQ (button.renderCount, 1);
+    const auto before = qf_test::render (button);
+
+    button.setName ("EVEN");
+    button.redrawNow = true;
+    button.resized();
+
+    EXPECT_EQ (button.renderCount, 2);
+    EXPECT_EQ (button.snapshotCount, 0);
+    EXPECT_FALSE (button.isTimerRunning());
+    EXPECT_FALSE (button.redrawNow);
+    EXPECT_NE (qf_test::render (button).image.getPixelAt (45, 12), before.image.getPixelAt (45, 12));
+
+    // The flag is spent: the next resize waits as usual.
+    button.setSize (84, 25);
+    EXPECT_TRUE (button.isTimerRunning());
+}
