@@ -1,4 +1,5 @@
 #include "FuzzMain.h"
+#include <gui/pages/ColourPageForms.h>
 #include <gui/pages/PageForms.h>
 #include <gui/pages/TypedValueParser.h>
 
@@ -55,6 +56,14 @@ void checkPageForms (const juce::String& typed, const char* unit)
     inside (Clipper::valueFromText (typed, 10.0), 0.0, 100.0);
     inside (Clipper::valueFromTimeText (typed, 10.0), 0.0, 100.0);
     inside (Clipper::valueFromPercentText (typed, 10.0), 1.0, 100.0);
+
+    // The colour page's percent and frequency boxes.
+    static const auto frequencies = colour_forms::frequencyList();
+    inside (colour_forms::percentFromText (typed, 50.0), 0.0, 100.0);
+    const auto index = colour_forms::frequencyIndexFromText (typed, 12.0, frequencies);
+    inside (index, 0.0, 30.0);
+    if (index != std::floor (index))
+        __builtin_trap();
 }
 
 bool operator!= (const Parsed& a, const Parsed& b) { return a.accepted != b.accepted || (a.accepted && a.text != b.text); }
