@@ -125,10 +125,16 @@ TEST_F (EditorFrameTest, AStoredSizeOpensTheEditorAtThatScale)
     {
         SCOPED_TRACE (c.stored.toString());
         registry.setNonAutomatableParamValue (nullptr, editorSize, c.stored);
+        SizeWatcher watcher (registry, {});
         auto& e = openEditor();
         EXPECT_EQ (e.getWidth(), c.width);
         EXPECT_EQ (e.getHeight(), c.height);
-        EXPECT_DOUBLE_EQ ((double) registry.getNonAutomatableParamValue (editorSize), (double) ((float) c.width / 985.0f));
+        const auto scale = (double) ((float) c.width / 985.0f);
+        EXPECT_DOUBLE_EQ ((double) registry.getNonAutomatableParamValue (editorSize), scale);
+        // Never a size on the way there, not even one the limits would have made.
+        ASSERT_FALSE (watcher.written.empty());
+        for (auto written : watcher.written)
+            EXPECT_DOUBLE_EQ (written, scale);
         closeEditor();
     }
 }
