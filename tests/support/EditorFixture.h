@@ -13,9 +13,18 @@ class EditorRig
 public:
     explicit EditorRig (float uiScale = 1.0f)
     {
+        // Kept in the per-user settings file, so another test may have left it on: the rig is the bare design.
+        registry.setNonAutomatableParamValue (nullptr, ParamData::hintsVisible, false);
         editorHolder.reset (instance->createEditorIfNeeded());
         editor = dynamic_cast<Varnel2AudioProcessorEditor*> (editorHolder.get());
         jassert (editor != nullptr);
+
+        // A bare surface: the editor's own parts would lie over and under the widgets under test. The corner
+        // stays, as its own tests need it.
+        for (auto* child : editor->getChildren())
+            if (child != &editor->resizeCorner)
+                child->setVisible (false);
+
         setScale (uiScale);
     }
 
