@@ -495,7 +495,7 @@ TEST_F (MetersStripTest, SettingsMenuTicksTheSettingsAndWritesEachChoice)
     }
 
     // Dismissed, or an id the menu never had: nothing is written.
-    GestureRecorder recorder (s.registry, {}, {});
+    GestureRecorder recorder (s.registry);
     s.strip->settingsMenuResultCallback() (0);
     s.strip->settingsMenuResultCallback() (999);
     EXPECT_TRUE (recorder.log.empty());
@@ -556,7 +556,7 @@ TEST_F (MetersStripTest, AMenuResultAfterTheStripIsGoneDoesNothing)
     const auto zoom = s.na (hiResolutionMeters);
     s.strip.reset();
     pumpMessages (4);
-    GestureRecorder recorder (s.registry, {}, {});
+    GestureRecorder recorder (s.registry);
     callback (500);
     callback (512);
     EXPECT_TRUE (recorder.log.empty());
