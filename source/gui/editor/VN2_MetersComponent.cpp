@@ -137,14 +137,7 @@ void VN2_MetersComponent::nonAutomatableParamValueChanged (int id, juce::var val
                 setMarkerState (0);
             }
             break;
-        case ParamData::showPeaks:
-            showPeaks = (bool) value;
-            for (auto* bar : { inBars[0].get(), inBars[1].get(), outBars[0].get(), outBars[1].get() })
-            {
-                bar->showHold = showPeaks;
-                bar->repaint();
-            }
-            break;
+        case ParamData::showPeaks: setShowPeaks (bars(), (bool) value); break;
         case ParamData::hiResolutionMeters: applyZoom ((bool) value); break;
         default: break;
     }
@@ -420,13 +413,7 @@ void VN2_MetersComponent::resized()
     updateMarkerLimits();
     placeMarker();
 
-    for (int c = 0; c < 2; ++c)
-    {
-        inBars[c]->repaint();
-        outBars[c]->repaint();
-        grBars[c]->repaint();
-    }
-    ruler->repaint();
+    repaintScales (bars());
 
     if (frameSource == nullptr)
         setFrameSource (std::make_unique<QfVBlankFrameSource>());
@@ -442,34 +429,13 @@ void VN2_MetersComponent::setFrameSource (std::unique_ptr<QfFrameSource> source)
 
 void VN2_MetersComponent::frameStep()
 {
-    ruler->scaleType = translator.scaleType;
-    ruler->repaint();
-
-    const float holds[] = { inHolds[0], outHolds[0], inHolds[1], outHolds[1] };
-    juce::Label* holdLabels[] = { &inHoldLabels[0], &outHoldLabels[0], &inHoldLabels[1], &outHoldLabels[1] };
-    for (int i = 0; i < 4; ++i)
-    {
-        // Formatting a number costs more than comparing it: only a changed hold is written out again.
-        if (holds[i] != shownHoldValues[i])
-        {
-            shownHoldValues[i] = holds[i];
-            holdLabels[i]->setText (holdText (holds[i]), juce::dontSendNotification);
-        }
-    }
-
-    for (int c = 0; c < 2; ++c)
-    {
-        lightFromHold (*inBars[c], inHolds[c]);
-        lightFromHold (*outBars[c], outHolds[c]);
-        inBars[c]->level = inLevels[c];
-        grBars[c]->gainReduction = gainReductions[c];
-        outBars[c]->level = outLevels[c];
-        if (showPeaks)
-        {
-            inBars[c]->holdLevel = inHolds[c];
-            outBars[c]->holdLevel = outHolds[c];
-        }
-    }
-    clipperBar->clipperLevel = clipperValue;
+    drawFrame (bars(), translator.scaleType);
     repaint();
+}
+
+UnitMeterValues::Bars VN2_MetersComponent::bars()
+{
+    return { { inBars[0].get(), inBars[1].get() }, { grBars[0].get(), grBars[1].get() },
+             { outBars[0].get(), outBars[1].get() }, clipperBar.get(), ruler.get(),
+             { &inHoldLabels[0], &inHoldLabels[1] }, { &outHoldLabels[0], &outHoldLabels[1] } };
 }

@@ -82,7 +82,6 @@ public:
     std::unique_ptr<juce::PopupMenu> menu;
     PopupMenu_LAF menuLookAndFeel;
     juce::Component::SafePointer<VN2_MetersComponent> safeSelf;
-    bool showPeaks = true;
     float gainMin = 0.0f, gainMax = 20.0f;
     float markerTop = 0.0f, markerBottom = 0.0f;
     float markerX = 0.0f, markerY = 0.0f;
@@ -102,11 +101,10 @@ private:
     void applyZoom (bool zoomed);
     void hover (juce::Point<int> p, bool entering);
     void endDrag();
+    UnitMeterValues::Bars bars();
 
     std::unique_ptr<QfFrameSource> frameSource;
     bool dragGestureOpen = false;
-    // The holds the read-outs show, in the order left in, left out, right in, right out; NaN: none yet.
-    float shownHoldValues[4] { NAN, NAN, NAN, NAN };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VN2_MetersComponent)
 };

@@ -1,7 +1,10 @@
 #include "UnitMeterValues.h"
 
 #include "VN2_ClippDiode.h"
+#include "VN2_ClipperMonitor.h"
 #include "VN2_GainMonitor.h"
+#include "VN2_GrMonitor.h"
+#include "VN2_MeterRuller.h"
 
 bool UnitMeterValues::store (int id, const juce::var& value)
 {
@@ -79,4 +82,57 @@ void UnitMeterValues::lightFromHold (VN2_GainMonitor& bar, float hold)
     }
     else if (bar.clipDiode.lit)
         bar.clipDiode.unlight();
+}
+
+void UnitMeterValues::drawFrame (const Bars& bars, int scaleType)
+{
+    bars.ruler->scaleType = scaleType;
+    bars.ruler->repaint();
+
+    const float holds[] = { inHolds[0], outHolds[0], inHolds[1], outHolds[1] };
+    juce::Label* labels[] = { bars.inHolds[0], bars.outHolds[0], bars.inHolds[1], bars.outHolds[1] };
+    for (int i = 0; i < 4; ++i)
+    {
+        if (holds[i] != shownHolds[i])
+        {
+            shownHolds[i] = holds[i];
+            labels[i]->setText (holdText (holds[i]), juce::dontSendNotification);
+        }
+    }
+
+    for (int c = 0; c < 2; ++c)
+    {
+        lightFromHold (*bars.in[c], inHolds[c]);
+        lightFromHold (*bars.out[c], outHolds[c]);
+        bars.in[c]->level = inLevels[c];
+        bars.gainReduction[c]->gainReduction = gainReductions[c];
+        bars.out[c]->level = outLevels[c];
+        if (showPeaks)
+        {
+            bars.in[c]->holdLevel = inHolds[c];
+            bars.out[c]->holdLevel = outHolds[c];
+        }
+    }
+    bars.clipper->clipperLevel = clipperValue;
+}
+
+void UnitMeterValues::setShowPeaks (const Bars& bars, bool show)
+{
+    showPeaks = show;
+    for (auto* bar : { bars.in[0], bars.in[1], bars.out[0], bars.out[1] })
+    {
+        bar->showHold = show;
+        bar->repaint();
+    }
+}
+
+void UnitMeterValues::repaintScales (const Bars& bars)
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        bars.in[c]->repaint();
+        bars.out[c]->repaint();
+        bars.gainReduction[c]->repaint();
+    }
+    bars.ruler->repaint();
 }

@@ -107,16 +107,7 @@ void VN2_MetersWinComp::nonAutomatableParamValueChanged (int id, juce::var value
                 setMarkerState (0);
             }
             break;
-        case ParamData::showPeaks:
-            showPeaks = (bool) value;
-            for (int c = 0; c < 2; ++c)
-            {
-                inBars[c]->showHold = showPeaks;
-                outBars[c]->showHold = showPeaks;
-                inBars[c]->repaint();
-                outBars[c]->repaint();
-            }
-            break;
+        case ParamData::showPeaks: setShowPeaks (bars(), (bool) value); break;
         default: break;
     }
 }
@@ -371,13 +362,7 @@ void VN2_MetersWinComp::resized()
                          &outHoldLabels[0], &outHoldLabels[1] })
         label->setFont (juce::Font (14.0f));
 
-    for (int c = 0; c < 2; ++c)
-    {
-        inBars[c]->repaint();
-        outBars[c]->repaint();
-        grBars[c]->repaint();
-    }
-    ruler->repaint();
+    repaintScales (bars());
 
     if (frameSource == nullptr)
         setFrameSource (std::make_unique<QfVBlankFrameSource>());
@@ -393,24 +378,13 @@ void VN2_MetersWinComp::setFrameSource (std::unique_ptr<QfFrameSource> source)
 
 void VN2_MetersWinComp::frameStep()
 {
-    ruler->scaleType = translator.scaleType;
-    ruler->repaint();
-
-    for (int c = 0; c < 2; ++c)
-    {
-        inHoldLabels[c].setText (holdText (inHolds[c]), juce::dontSendNotification);
-        outHoldLabels[c].setText (holdText (outHolds[c]), juce::dontSendNotification);
-        lightFromHold (*inBars[c], inHolds[c]);
-        lightFromHold (*outBars[c], outHolds[c]);
-        inBars[c]->level = inLevels[c];
-        grBars[c]->gainReduction = gainReductions[c];
-        outBars[c]->level = outLevels[c];
-        if (showPeaks)
-        {
-            inBars[c]->holdLevel = inHolds[c];
-            outBars[c]->holdLevel = outHolds[c];
-        }
-    }
-    clipperBar->clipperLevel = clipperValue;
+    drawFrame (bars(), translator.scaleType);
     repaint();
+}
+
+UnitMeterValues::Bars VN2_MetersWinComp::bars()
+{
+    return { { inBars[0].get(), inBars[1].get() }, { grBars[0].get(), grBars[1].get() },
+             { outBars[0].get(), outBars[1].get() }, clipperBar.get(), ruler.get(),
+             { &inHoldLabels[0], &inHoldLabels[1] }, { &outHoldLabels[0], &outHoldLabels[1] } };
 }

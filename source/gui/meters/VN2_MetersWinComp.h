@@ -79,7 +79,6 @@ public:
     MeterHints hints { registry };
     std::unique_ptr<juce::PopupMenu> menu;
     PopupMenu_LAF menuLookAndFeel;
-    bool showPeaks = true;
     float gainMin = 0.0f, gainMax = 20.0f;
     float markerMinX = 0.0f, markerMaxX = 0.0f, markerX = 0.0f;
     float dragAnchorX = -100.0f;
@@ -95,6 +94,7 @@ private:
     void applyScaleType (bool zoomed);
     void hover (juce::Point<int> p, bool alsoHintsInMarkerZone);
     void endDrag();
+    UnitMeterValues::Bars bars();
 
     std::unique_ptr<QfFrameSource> frameSource;
     bool dragGestureOpen = false;
