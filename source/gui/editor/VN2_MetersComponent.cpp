@@ -84,10 +84,13 @@ VN2_MetersComponent::~VN2_MetersComponent()
     endDrag();
     if (frameSource != nullptr)
         frameSource->detach();
+    // An open menu must not outlive the look it draws with.
     if (menu != nullptr)
+    {
         menu->setLookAndFeel (nullptr);
-    juce::PopupMenu::dismissAllActiveMenus();
-    menu.reset();
+        juce::PopupMenu::dismissAllActiveMenus();
+        menu.reset();
+    }
 
     registry.removeParamListener (this, ParamData::inputGain);
     for (auto id : fixedIds)
@@ -353,7 +356,6 @@ std::function<void (int)> VN2_MetersComponent::settingsMenuResultCallback()
 
 void VN2_MetersComponent::openMenu()
 {
-    safeSelf = this;
     menu = std::make_unique<juce::PopupMenu> (buildSettingsMenu());
     menu->setLookAndFeel (&menuLookAndFeel);
     menu->showMenuAsync (juce::PopupMenu::Options().withMousePosition(), settingsMenuResultCallback());

@@ -81,7 +81,6 @@ public:
     MeterHints hints { registry };
     std::unique_ptr<juce::PopupMenu> menu;
     PopupMenu_LAF menuLookAndFeel;
-    juce::Component::SafePointer<VN2_MetersComponent> safeSelf;
     float gainMin = 0.0f, gainMax = 20.0f;
     float markerTop = 0.0f, markerBottom = 0.0f;
     float markerX = 0.0f, markerY = 0.0f;

@@ -501,7 +501,7 @@ TEST_F (MetersStripTest, SettingsMenuTicksTheSettingsAndWritesEachChoice)
     EXPECT_TRUE (recorder.log.empty());
 }
 
-TEST_F (MetersStripTest, GainLinkMenuTogglesTheLinkWithTheStripAsWriter)
+TEST (MetersStripMenus, GainLinkMenuTogglesTheLinkWithTheStripAsWriter)
 {
     // Hears NA 8 unless it is the writer.
     struct Heard : QfParamsManager::NonAutomatableParamListener
@@ -509,23 +509,39 @@ TEST_F (MetersStripTest, GainLinkMenuTogglesTheLinkWithTheStripAsWriter)
         void nonAutomatableParamValueChanged (int, juce::var) override { ++count; }
         int count = 0;
     };
+    struct CountingStrip : VN2_MetersComponent
+    {
+        using VN2_MetersComponent::VN2_MetersComponent;
+        void nonAutomatableParamValueChanged (int id, juce::var value) override
+        {
+            heardLink += id == linkInOutParam ? 1 : 0;
+            VN2_MetersComponent::nonAutomatableParamValueChanged (id, value);
+        }
+        int heardLink = 0;
+    };
+
+    EditorRig rig;
+    CountingStrip strip (rig.registry);
+    rig.hold (strip, { 20.0f, 45.0f, 180.0f, 410.0f });
+    Heard other;
+    rig.registry.addNonAutomatableParamListener (&other, linkInOutParam, QfParamsManager::noInitialCallback);
+    rig.registry.addNonAutomatableParamListener (&strip, linkInOutParam, QfParamsManager::noInitialCallback);
     for (bool linked : { false, true })
     {
         SCOPED_TRACE (linked);
-        s.setNa (linkInOutParam, linked);
-        const auto menu = s.strip->buildThresholdMenu();
+        rig.registry.setNonAutomatableParamValue (nullptr, linkInOutParam, linked);
+        strip.heardLink = other.count = 0;
+        const auto menu = strip.buildThresholdMenu();
         EXPECT_EQ (menuRows (menu), (std::vector<MenuRow> { { 1, "Gain link", linked, true } }));
-        Heard other;
-        s.registry.addNonAutomatableParamListener (&other, linkInOutParam, QfParamsManager::noInitialCallback);
-        s.registry.addNonAutomatableParamListener (s.strip.get(), linkInOutParam, QfParamsManager::noInitialCallback);
         juce::PopupMenu::MenuItemIterator it (menu);
         ASSERT_TRUE (it.next());
         it.getItem().action();
-        EXPECT_EQ ((bool) s.na (linkInOutParam), ! linked);
+        EXPECT_EQ ((bool) rig.registry.getNonAutomatableParamValue (linkInOutParam), ! linked);
         EXPECT_EQ (other.count, 1);
-        s.registry.removeNonAutomatableParamListener (s.strip.get(), linkInOutParam);
-        s.registry.removeNonAutomatableParamListener (&other, linkInOutParam);
+        EXPECT_EQ (strip.heardLink, 0);
     }
+    rig.registry.removeNonAutomatableParamListener (&strip, linkInOutParam);
+    rig.registry.removeNonAutomatableParamListener (&other, linkInOutParam);
 }
 
 TEST_F (MetersStripTest, APopupClickOpensTheMenuOfWhereItLands)
