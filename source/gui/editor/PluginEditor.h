@@ -9,6 +9,8 @@
 #include "VN2_ColourCanvasButton.h"
 #include "VN2_HintBar.h"
 #include "VN2_LimiterCanvasButton.h"
+#include "VN2_MasterComponent.h"
+#include "VN2_MetersComponent.h"
 #include "VN2_Signature.h"
 #include <gui/pages/VN2_ClipperContent.h>
 #include <gui/pages/VN2_ColorContent.h>
@@ -17,8 +19,8 @@
 #include <gui/widgets/VN2_ResizableCorner.h>
 
 // The parts of the window that come from elsewhere, by the place they take.
-using EditorMetersStrip = EditorStandIn;  // VN2_MetersComponent (registry)
-using EditorMasterStrip = EditorStandIn;  // VN2_MasterComponent (registry)
+using EditorMetersStrip = VN2_MetersComponent;
+using EditorMasterStrip = VN2_MasterComponent;
 using EditorColourPage = VN2_ColorContent;
 using EditorLimiterPage = VN2_LimiterContent;
 using EditorClipperPage = VN2_ClipperContent;
