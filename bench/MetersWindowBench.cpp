@@ -87,7 +87,9 @@ void pageFrame (benchmark::State& state, int type)
 
 void BM_MetersWindowVu1Frame (benchmark::State& state) { pageFrame (state, 2); }
 void BM_MetersWindowDbfsFrame (benchmark::State& state) { pageFrame (state, 4); }
+void BM_MetersWindowVScopeFrame (benchmark::State& state) { pageFrame (state, 8); }
 } // namespace
 
 BENCHMARK (BM_MetersWindowVu1Frame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_MetersWindowDbfsFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_MetersWindowVScopeFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 
 #include <core/PluginInstance.h>
 #include <gui/meterswindow/VN2_MetersWindowComponent.h>
+#include <gui/meterswindow/VN2_VScope.h>
 #include <gui/meterswindow/VN2_VuMeter.h>
 
 namespace
@@ -38,6 +39,41 @@ struct WindowRig
             stepTimer (*page);
             page->prepareToPaint (1000.0 / 60.0);
         }
+        if (auto* scope = dynamic_cast<VN2_VScope*> (content.getPage()))
+            playInto (*scope);
+    }
+
+    // Half a second of a wide stereo mix, frame by frame, so the scope has its dots and its marker.
+    void playInto (VN2_VScope& scope)
+    {
+        instance->vscopeProcessor.prepareToPlay (48000.0, 800, 2);
+        instance->rmsProcessor.prepareToPlay (48000.0, 800, 2);
+        ManualClock clock;
+        std::vector<ManualFrameSource*> frames;
+        for (QF_DspVisualiser* v : { (QF_DspVisualiser*) &scope, (QF_DspVisualiser*) &scope.view })
+        {
+            auto source = std::make_unique<ManualFrameSource>();
+            frames.push_back (source.get());
+            v->setFrameSource (std::move (source));
+            v->setClock (clock.function());
+        }
+
+        juce::Random random (3);
+        juce::AudioBuffer<float> hop (2, 800);
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            for (int i = 0; i < hop.getNumSamples(); ++i)
+            {
+                const auto common = 0.4f * (float) std::sin (0.05 * (frame * 800 + i));
+                hop.setSample (0, i, common + 0.15f * (random.nextFloat() - 0.5f));
+                hop.setSample (1, i, 0.8f * common + 0.15f * (random.nextFloat() - 0.5f));
+            }
+            instance->vscopeProcessor.addBuffer (hop);
+            instance->rmsProcessor.addBuffer (hop);
+            clock.advance (1000.0 / 60.0);
+            for (auto* f : frames)
+                f->step();
+        }
     }
 
     LinkForTests link { LinkForTests::noManager };
@@ -50,7 +86,7 @@ struct WindowRig
 QF_GALLERY_PAGE (meters_window)
 {
     WindowRig rig;
-    const std::pair<int, const char*> pages[] = { { 2, "vu1" }, { 3, "vu2" }, { 4, "dbfs" }, { 5, "ppm" } };
+    const std::pair<int, const char*> pages[] = { { 2, "vu1" }, { 3, "vu2" }, { 4, "dbfs" }, { 5, "ppm" }, { 8, "vscope" } };
 
     for (const auto width : { 800, 1600 })
         for (const auto& [type, name] : pages)
@@ -63,11 +99,16 @@ QF_GALLERY_PAGE (meters_window)
             out.save (juce::String (name) + "_" + size + "_overlay_hidden", rig.content, 1.0f);
             rig.set (ParamData::windowMeterShowRemote, true);
 
+            VN2_SettingsPanel* panel = nullptr;
             if (auto* dbfs = dynamic_cast<VN2d_dBFS_meter*> (rig.content.getPage()))
+                panel = &dbfs->settingsPanel;
+            if (auto* scope = dynamic_cast<VN2_VScope*> (rig.content.getPage()))
+                panel = &scope->settingsPanel;
+            if (panel != nullptr)
             {
-                dbfs->settingsPanel.open();
+                panel->open();
                 out.save (juce::String (name) + "_" + size + "_panel", rig.content, 1.0f);
-                dbfs->settingsPanel.close();
+                panel->close();
             }
         }
 }

@@ -1,4 +1,5 @@
 #include "VN2_MetersWindowComponent.h"
+#include "VN2_VScope.h"
 #include "VN2_VuMeter.h"
 
 #include <gui/look/Palettes.h>
@@ -73,6 +74,7 @@ std::unique_ptr<juce::Component> VN2_MetersWindowComponent::createPage (int type
         case 3: return std::make_unique<VN2d_VU2_meter> (instance, registry);
         case 4: return std::make_unique<VN2d_dBFS_meter> (instance, registry);
         case 5: return std::make_unique<VN2d_PPM_meter> (instance, registry);
+        case 8: return std::make_unique<VN2_VScope> (instance, registry);
         default: return {};
     }
 }

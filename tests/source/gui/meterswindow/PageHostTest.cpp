@@ -1,5 +1,7 @@
 #include "MetersWindowFixture.h"
 
+#include <gui/meterswindow/VN2_VScope.h>
+
 #include <source/gui/meters/PanelFixture.h>
 
 using namespace ParamData;
@@ -48,6 +50,7 @@ TEST_F (PageHostTest, EachTypeBuildsItsPageAndShortText)
         { 5, "PPM", [] (juce::Component* p) { return dynamic_cast<VN2d_PPM_meter*> (p) != nullptr; } },
         { 6, "K-METER", none },
         { 7, "RTA", none },
+        { 8, "V-SCOPE", [] (juce::Component* p) { return dynamic_cast<VN2_VScope*> (p) != nullptr; } },
     };
 
     auto& host = content();
