@@ -2,7 +2,7 @@
 
 #include <gui/look/Palettes.h>
 
-VN2_MetersWindow::VN2_MetersWindow (Varnel2PluginInstance& owner, Varnel2ParamsManager& params)
+VN2_MetersWindow::VN2_MetersWindow (Varnel2PluginInstance& owner, Varnel2ParamsManager& params, juce::Rectangle<int> bounds)
     : juce::DocumentWindow (title, juce::Colour (backgroundArgb), juce::DocumentWindow::closeButton, true),
       instance (owner),
       registry (params)
@@ -17,6 +17,7 @@ VN2_MetersWindow::VN2_MetersWindow (Varnel2PluginInstance& owner, Varnel2ParamsM
     borderConstrainer.setFixedAspectRatio ((double) aspectRatio);
 
     setResizable (true, true);
+    setBounds (bounds);
     setContentOwned (new VN2_MetersWindowComponent (instance, registry), false);
     setWantsKeyboardFocus (false);
 }
@@ -75,8 +76,8 @@ void VN2_MetersWindow::moved()
     juce::DocumentWindow::moved();
 
     const auto place = getScreenPosition();
-    registry.setNonAutomatableParamValue (nullptr, ParamData::windowMeterScreenPositionX, place.x);
-    registry.setNonAutomatableParamValue (nullptr, ParamData::windowMeterScreenPositionY, place.y);
+    VN2_MetersWindowComponent::writeIfChanged (registry, ParamData::windowMeterScreenPositionX, place.x);
+    VN2_MetersWindowComponent::writeIfChanged (registry, ParamData::windowMeterScreenPositionY, place.y);
 }
 
 void VN2_MetersWindow::resized()

@@ -13,7 +13,9 @@ public:
     static constexpr juce::uint32 backgroundArgb = 0xff36383d;
     static constexpr float aspectRatio = 5.0f / 3.0f;
 
-    VN2_MetersWindow (Varnel2PluginInstance& instance, Varnel2ParamsManager& registry);
+    // Placed before its content exists, so the content's first layout is at the window's real size and the
+    // registry never sees a passing scale.
+    VN2_MetersWindow (Varnel2PluginInstance& instance, Varnel2ParamsManager& registry, juce::Rectangle<int> bounds);
     ~VN2_MetersWindow() override;
 
     void paint (juce::Graphics& g) override;

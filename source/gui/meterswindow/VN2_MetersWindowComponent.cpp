@@ -27,6 +27,12 @@ constexpr TypeTexts typeTexts[VN2_MetersWindowComponent::numTypes] = {
 bool isType (int t) { return t >= 0 && t < VN2_MetersWindowComponent::numTypes; }
 } // namespace
 
+void VN2_MetersWindowComponent::writeIfChanged (Varnel2ParamsManager& registry, int id, const juce::var& value)
+{
+    if (! registry.getNonAutomatableParamValue (id).equalsWithSameType (value))
+        registry.setNonAutomatableParamValue (nullptr, id, value);
+}
+
 VN2_MetersWindowComponent::VN2_MetersWindowComponent (Varnel2PluginInstance& owner, Varnel2ParamsManager& params)
     : instance (owner),
       registry (params)
@@ -158,7 +164,7 @@ void VN2_MetersWindowComponent::resized()
         return;
 
     const auto scale = (float) w / designWidth;
-    registry.setNonAutomatableParamValue (nullptr, ParamData::windowMeterSizeScale, (double) scale);
+    writeIfChanged (registry, ParamData::windowMeterSizeScale, (double) scale);
 
     if (page != nullptr)
         page->setBounds (0, 0, w, h);

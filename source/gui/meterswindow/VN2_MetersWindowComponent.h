@@ -42,6 +42,9 @@ public:
     const juce::Path& getCornerPath() const { return cornerPath; }
     const juce::PopupMenu* getTypeMenu() const { return typeMenu.get(); }
 
+    // The window's size and place are written when they change, not at every layout or move that keeps them.
+    static void writeIfChanged (Varnel2ParamsManager& registry, int id, const juce::var& value);
+
     static juce::String shortTextForType (int type);
     static juce::String menuTextForType (int type);
     // The page of a type; none for the types whose pages are not built yet.

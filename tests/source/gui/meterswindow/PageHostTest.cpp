@@ -205,9 +205,11 @@ TEST_F (PageHostTest, SizeAndPlaceAreStoredAndReopenedAndTheRatioIsKept)
     setNa (windowMeterOpened, false);
     pumpMessages();
     ASSERT_EQ (metersWindow(), nullptr);
+    SettingRecorder writes (registry, { windowMeterSizeScale, windowMeterScreenPositionX, windowMeterScreenPositionY });
     auto& again = openWindow();
     pumpMessages();
     EXPECT_EQ (again.getBounds(), juce::Rectangle<int> (100, 120, 1200, 720));
+    EXPECT_TRUE (writes.settings.empty()) << "reopened where and as large as it was, the window writes nothing";
 
     struct Case
     {
