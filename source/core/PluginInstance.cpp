@@ -495,7 +495,7 @@ void Varnel2PluginInstance::openMetersWindow()
     if (bounds.isEmpty())
         return;
 
-    auto* window = new VN2_MetersWindow (*this, varnelParamsManager);
+    auto* window = new VN2_MetersWindow (*this, varnelParamsManager, bounds);
     metersWindow = window;
 
     window->borderConstrainer.setSizeLimits (juce::roundToInt (metersWindowWidth * minMetersWindowScale),

@@ -1,7 +1,11 @@
 #include "VN2_MetersWindow.h"
 
-VN2_MetersWindow::VN2_MetersWindow (Varnel2PluginInstance& instance, Varnel2ParamsManager& registry)
-    : juce::DocumentWindow (title, juce::Colour (backgroundArgb), juce::DocumentWindow::closeButton, true)
+#include <gui/look/Palettes.h>
+
+VN2_MetersWindow::VN2_MetersWindow (Varnel2PluginInstance& owner, Varnel2ParamsManager& params, juce::Rectangle<int> bounds)
+    : juce::DocumentWindow (title, juce::Colour (backgroundArgb), juce::DocumentWindow::closeButton, true),
+      instance (owner),
+      registry (params)
 {
     setUsingNativeTitleBar (true);
     setMenuBar (nullptr);
@@ -13,7 +17,9 @@ VN2_MetersWindow::VN2_MetersWindow (Varnel2PluginInstance& instance, Varnel2Para
     borderConstrainer.setFixedAspectRatio ((double) aspectRatio);
 
     setResizable (true, true);
+    setBounds (bounds);
     setContentOwned (new VN2_MetersWindowComponent (instance, registry), false);
+    setWantsKeyboardFocus (false);
 }
 
 VN2_MetersWindow::~VN2_MetersWindow()
@@ -36,12 +42,83 @@ void VN2_MetersWindow::closeButtonPressed()
 
 bool VN2_MetersWindow::keyPressed (const juce::KeyPress& key)
 {
-    if (key.getKeyCode() == juce::KeyPress::escapeKey
-        && ! key.getModifiers().isAnyModifierKeyDown())
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return false;
+
+    if (key.getKeyCode() == juce::KeyPress::escapeKey)
     {
         closeButtonPressed();
         return true;
     }
 
-    return juce::DocumentWindow::keyPressed (key);
+    // Space belongs to the host's transport: the editor, and through it the host, gets the key.
+    if (key.getKeyCode() == juce::KeyPress::spaceKey)
+    {
+        juce::AudioProcessorEditor* editor = nullptr;
+        {
+            const juce::ScopedLock lock (instance.getCallbackLock());
+            editor = instance.getActiveEditor();
+        }
+        if (editor != nullptr)
+            editor->grabKeyboardFocus();
+    }
+
+    return false;
+}
+
+void VN2_MetersWindow::paint (juce::Graphics& g)
+{
+    g.fillAll (VN2d::Colours::background);
+}
+
+void VN2_MetersWindow::moved()
+{
+    juce::DocumentWindow::moved();
+
+    const auto place = getScreenPosition();
+    VN2_MetersWindowComponent::writeIfChanged (registry, ParamData::windowMeterScreenPositionX, place.x);
+    VN2_MetersWindowComponent::writeIfChanged (registry, ParamData::windowMeterScreenPositionY, place.y);
+}
+
+void VN2_MetersWindow::resized()
+{
+    juce::DocumentWindow::resized();
+
+    if (! closing && correctedHeight() != getHeight())
+        correctAspectLater();
+}
+
+int VN2_MetersWindow::correctedHeight() const
+{
+    const auto* content = getContentComponent();
+    if (content == nullptr || content->getWidth() < 1)
+        return getHeight();
+
+    const auto w = content->getWidth(), h = content->getHeight();
+    const auto wanted = juce::roundToInt ((float) w / aspectRatio);
+    if (std::abs (h - wanted) <= 1)
+        return getHeight();
+
+    const auto limited = juce::jlimit (borderConstrainer.getMinimumHeight(), juce::jmax (borderConstrainer.getMinimumHeight(),
+                                                                                          borderConstrainer.getMaximumHeight()),
+                                       wanted);
+    return getHeight() + (limited - h);
+}
+
+void VN2_MetersWindow::correctAspectLater()
+{
+    if (correctionPosted)
+        return;
+
+    correctionPosted = true;
+    juce::MessageManager::callAsync ([window = juce::Component::SafePointer<VN2_MetersWindow> (this)]
+    {
+        if (window == nullptr || window->closing)
+            return;
+
+        window->correctionPosted = false;
+        const auto height = window->correctedHeight();
+        if (height != window->getHeight())
+            window->setSize (window->getWidth(), height);
+    });
 }

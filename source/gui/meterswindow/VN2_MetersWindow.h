@@ -13,11 +13,22 @@ public:
     static constexpr juce::uint32 backgroundArgb = 0xff36383d;
     static constexpr float aspectRatio = 5.0f / 3.0f;
 
-    VN2_MetersWindow (Varnel2PluginInstance& instance, Varnel2ParamsManager& registry);
+    // Placed before its content exists, so the content's first layout is at the window's real size and the
+    // registry never sees a passing scale.
+    VN2_MetersWindow (Varnel2PluginInstance& instance, Varnel2ParamsManager& registry, juce::Rectangle<int> bounds);
     ~VN2_MetersWindow() override;
 
+    void paint (juce::Graphics& g) override;
     void closeButtonPressed() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+    void moved() override;
+
+    VN2_MetersWindowComponent* getContent() const { return dynamic_cast<VN2_MetersWindowComponent*> (getContentComponent()); }
+
+    // The height that brings the content back to 5:3 within the size limits, or the present height when it is
+    // within a pixel of it.
+    int correctedHeight() const;
 
 private:
     // The meters' texts name "Helvetica Neue": while the window lives they resolve through the policy.
@@ -30,7 +41,14 @@ public:
     bool isClosing() const noexcept { return closing; }
 
 private:
+    // X11 window managers are told only the size limits, not the ratio: a frame drag that leaves 5:3 is put right
+    // once the drag's own resize has been handled.
+    void correctAspectLater();
+
+    Varnel2PluginInstance& instance;
+    Varnel2ParamsManager& registry;
     bool closing = false;
+    bool correctionPosted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VN2_MetersWindow)
 };

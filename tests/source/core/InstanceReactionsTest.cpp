@@ -82,6 +82,8 @@ TEST_F (InstanceReactions, MeterFeedModeFollowsThePageAndItsSource)
         { 9, 2, 2, 3 },
     };
 
+    // A linked unit: without one a needle page falls back to the software source.
+    setSetting (isConnected, true);
     setSetting (windowMeterOpened, true);
 
     for (const auto& c : table)

@@ -125,6 +125,10 @@ TEST_F (StateTreeTest, RoundTripByRestoreClass)
     // A stopped undo clock: on a slow machine the restore could otherwise open an undo step and change CAN UNDO.
     registry.undoManager.setClock ([] { return juce::uint32 { 1000 }; });
 
+    // A stand-in for an open meters window: the real one would lay its page out and take the unit's absence and
+    // its size limits into the settings it shows.
+    instance.metersWindow = new juce::Component();
+
     // The target's settings of the reset class are away from their initial values first.
     for (int id = 0; id < numNonAutomatableParams; ++id)
         if (nonAutomatableRows[id].restore == RC::reset)

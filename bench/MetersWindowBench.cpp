@@ -1,0 +1,95 @@
+// One display frame of a meters-window page (frame step with a new hop of audio, then paint of the whole window
+// content with the software renderer), at 1x and 2x; the target is under 4 ms at 1x.
+#include "PaintOnce.h"
+
+#include <ManualTime.h>
+
+#include <core/PluginInstance.h>
+#include <gui/meterswindow/VN2_MetersWindowComponent.h>
+#include <gui/meterswindow/VN2_VuMeter.h>
+#include <hardware/HidConnection.h>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+struct WindowRig
+{
+    WindowRig (int type)
+    {
+        Varnel2HidConnection::setManagerFactory ([]() -> std::unique_ptr<Varnel2HidManager> { return nullptr; });
+        instance = std::make_unique<Varnel2PluginInstance>();
+        instance->rmsProcessor.prepareToPlay (48000.0, 800, 2);
+        instance->vscopeProcessor.prepareToPlay (48000.0, 800, 2);
+        auto& registry = instance->varnelParamsManager;
+        registry.setNonAutomatableParamValue (nullptr, ParamData::windowMeterType, type);
+        content = std::make_unique<VN2_MetersWindowComponent> (*instance, registry);
+        content->setSize (800, 480);
+
+        // Every visualiser of the page steps on the benchmark's frames and clock.
+        takeFrames (*content->getPage());
+        if (auto* page = dynamic_cast<juce::Timer*> (content->getPage()))
+            stepTimer (*page);
+    }
+
+    ~WindowRig()
+    {
+        content.reset();
+        instance.reset();
+        Varnel2HidConnection::setManagerFactory (nullptr);
+    }
+
+    void takeFrames (juce::Component& c)
+    {
+        if (auto* visualiser = dynamic_cast<QF_DspVisualiser*> (&c))
+        {
+            auto source = std::make_unique<ManualFrameSource>();
+            frames.push_back (source.get());
+            visualiser->setFrameSource (std::move (source));
+            visualiser->setClock (clock.function());
+        }
+        for (auto* child : c.getChildren())
+            takeFrames (*child);
+    }
+
+    // A hop of a sine at about -6 dBFS into both processors, then one 60 Hz frame.
+    void frame()
+    {
+        for (int i = 0; i < hop.getNumSamples(); ++i, ++sample)
+            for (int c = 0; c < 2; ++c)
+                hop.setSample (c, i, 0.5f * (float) std::sin (0.13 * (double) sample + c));
+        instance->rmsProcessor.addBuffer (hop);
+        instance->vscopeProcessor.addBuffer (hop);
+        clock.advance (1000.0 / 60.0);
+        for (auto* f : frames)
+            f->step();
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::unique_ptr<Varnel2PluginInstance> instance;
+    std::unique_ptr<VN2_MetersWindowComponent> content;
+    std::vector<ManualFrameSource*> frames;
+    ManualClock clock;
+    juce::AudioBuffer<float> hop { 2, 800 };
+    long sample = 0;
+};
+
+void pageFrame (benchmark::State& state, int type)
+{
+    WindowRig rig (type);
+    PaintOnce paint (*rig.content, (float) state.range (0));
+    for (auto _ : state)
+    {
+        rig.frame();
+        paint();
+    }
+}
+
+void BM_MetersWindowVu1Frame (benchmark::State& state) { pageFrame (state, 2); }
+void BM_MetersWindowDbfsFrame (benchmark::State& state) { pageFrame (state, 4); }
+void BM_MetersWindowVScopeFrame (benchmark::State& state) { pageFrame (state, 8); }
+} // namespace
+
+BENCHMARK (BM_MetersWindowVu1Frame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_MetersWindowDbfsFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_MetersWindowVScopeFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
