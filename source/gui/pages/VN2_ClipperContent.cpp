@@ -205,13 +205,12 @@ void VN2_ClipperContent::buildOscilloscope()
                           : trimSlider.getRange().getStart();
     oscilloscope->clipThreshold = 1.0f - trimProportion (trim, trimSlider.getRange());
 
-    // Off until the instance's condition says otherwise, so a view built behind another page never starts the
-    // audio flowing.
+    // The instance's condition before the view is shown: a new view starts on, and showing it would start the
+    // audio flowing behind another page or a disengaged clipper.
     applyInstanceCondition();
     oscilloscope->setBounds (scaled (270, 83, 200, 200));
     addChildComponent (*oscilloscope);
     oscilloscope->setVisible (isVisible());
-    applyInstanceCondition();
 }
 
 void VN2_ClipperContent::applyInstanceCondition()
