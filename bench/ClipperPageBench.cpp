@@ -23,12 +23,7 @@ struct ClipperBenchRig
 
         page = std::make_unique<VN2_ClipperContent> (instance.oscProcessor, registry);
         page->oscilloscopeClock = clock.function();
-        page->oscilloscopeFrames = [this]
-        {
-            auto source = std::make_unique<ManualFrameSource>();
-            frames = source.get();
-            return source;
-        };
+        page->oscilloscopeFrames = frames.factory();
         holder.setSize (746, 345);
         page->setBounds (holder.getLocalBounds());
         holder.addAndMakeVisible (*page);
@@ -52,14 +47,14 @@ struct ClipperBenchRig
     {
         instance.oscProcessor.addBuffer (block);
         clock.advance (1000.0 / 60.0);
-        frames->step();
+        frames.latest->step();
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
     Varnel2PluginInstance instance;
     Varnel2ParamsManager& registry = instance.varnelParamsManager;
     ManualClock clock;
-    ManualFrameSource* frames = nullptr;
+    ManualFrameSupply frames;
     juce::Component holder;
     std::unique_ptr<VN2_ClipperContent> page;
     juce::AudioBuffer<float> block { 1, 800 };

@@ -14,12 +14,7 @@ struct ClipperRig
     {
         page = std::make_unique<VN2_ClipperContent> (rig.instance->oscProcessor, registry);
         page->oscilloscopeClock = clock.function();
-        page->oscilloscopeFrames = [this]
-        {
-            auto source = std::make_unique<ManualFrameSource>();
-            frames = source.get();
-            return source;
-        };
+        page->oscilloscopeFrames = frames.factory();
         rig.hold (*page, area);
     }
 
@@ -43,7 +38,7 @@ struct ClipperRig
     EditorRig rig;
     Varnel2ParamsManager& registry = rig.registry;
     ManualClock clock;
-    ManualFrameSource* frames = nullptr;
+    ManualFrameSupply frames;
     std::unique_ptr<VN2_ClipperContent> page;
 };
 } // namespace
@@ -79,7 +74,7 @@ QF_GALLERY_PAGE (clipper_oscilloscope)
     stepTimer (*rig.page);
 
     auto* scope = rig.page->getOscilloscope();
-    if (scope == nullptr || rig.frames == nullptr)
+    if (scope == nullptr || rig.frames.latest == nullptr)
     {
         ++out.failures;
         return;
@@ -93,7 +88,7 @@ QF_GALLERY_PAGE (clipper_oscilloscope)
             block.setSample (0, i, (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (frame * 800 + i) / 48000.0));
         buffer.addBuffer (block);
         rig.clock.advance (1000.0 / 60.0);
-        rig.frames->step();
+        rig.frames.latest->step();
     }
 
     rig.save (out, "sine_cut_at_half");

@@ -104,34 +104,25 @@ bool VN2_ClipperContent::isOn (int paramId) const
 
 void VN2_ClipperContent::paramValueChanged (int id, float value)
 {
-    switch (id)
+    const std::pair<int, juce::Button*> toggles[] = { { ParamData::clipperEngage, &clipperButton },
+                                                      { ParamData::softClipEnable, &saturationButton },
+                                                      { ParamData::hardClipEnable, &hardClipButton } };
+    for (const auto& [toggleId, button] : toggles)
+        if (id == toggleId)
+        {
+            PageBinder::show (*button, value);
+            updateAnimatedElements();
+            return;
+        }
+
+    if (id == ParamData::clipper)
     {
-        case ParamData::clipperEngage:
-            PageBinder::show (clipperButton, value);
-            updateAnimatedElements();
-            break;
-
-        case ParamData::softClipEnable:
-            PageBinder::show (saturationButton, value);
-            updateAnimatedElements();
-            break;
-
-        case ParamData::hardClipEnable:
-            PageBinder::show (hardClipButton, value);
-            updateAnimatedElements();
-            break;
-
-        case ParamData::clipper:
-            PageBinder::show (clipperSlider, value);
-            break;
-
-        case ParamData::clipperTrim:
-            PageBinder::show (trimSlider, value);
-            applyTrimProportion (trimSlider.getValue());
-            break;
-
-        default:
-            break;
+        PageBinder::show (clipperSlider, value);
+    }
+    else if (id == ParamData::clipperTrim)
+    {
+        PageBinder::show (trimSlider, value);
+        applyTrimProportion (trimSlider.getValue());
     }
 }
 

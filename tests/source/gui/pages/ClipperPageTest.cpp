@@ -17,12 +17,7 @@ struct ClipperPage : ProductFixture
     {
         page = std::make_unique<VN2_ClipperContent> (instance.oscProcessor, registry);
         page->oscilloscopeClock = clock.function();
-        page->oscilloscopeFrames = [this]
-        {
-            auto source = std::make_unique<ManualFrameSource>();
-            frames = source.get();
-            return source;
-        };
+        page->oscilloscopeFrames = frames.factory();
         page->setName ("CLIPPER CONTENT");
         page->setBounds (0, 0, 746, 345);
         page->setVisible (true);
@@ -41,7 +36,7 @@ struct ClipperPage : ProductFixture
     const void* pageSource() const { return static_cast<QfParamsManager::AutomatableParamListener*> (page.get()); }
 
     ManualClock clock;
-    ManualFrameSource* frames = nullptr;
+    ManualFrameSupply frames;
     std::unique_ptr<VN2_ClipperContent> page;
 };
 
@@ -281,8 +276,8 @@ TEST_F (ClipperPage, BuildingAndDestroyingThePageWithAutomationInBetweenIsClean)
         juce::AudioBuffer<float> block (2, 512);
         block.clear();
         instance.oscProcessor.addBuffer (block);
-        if (frames != nullptr)
-            frames->step();
+        if (frames.latest != nullptr)
+            frames.latest->step();
         EXPECT_EQ (instance.oscProcessor.view, static_cast<QF_OSC_Processor::View*> (page->getOscilloscope()));
     }
     page.reset();
