@@ -30,6 +30,22 @@ private:
     std::function<void()> onFrame;
 };
 
+// Frame sources for views that a component builds later: each view gets its own, the newest is kept.
+struct ManualFrameSupply
+{
+    ManualFrameSource* latest = nullptr;
+
+    std::function<std::unique_ptr<QfFrameSource>()> factory()
+    {
+        return [this]
+        {
+            auto source = std::make_unique<ManualFrameSource>();
+            latest = source.get();
+            return source;
+        };
+    }
+};
+
 // One turn of a running timer, as the message thread would give it; true when it ran.
 inline bool stepTimer (juce::Timer& timer)
 {

@@ -104,34 +104,25 @@ bool VN2_ClipperContent::isOn (int paramId) const
 
 void VN2_ClipperContent::paramValueChanged (int id, float value)
 {
-    switch (id)
+    const std::pair<int, juce::Button*> toggles[] = { { ParamData::clipperEngage, &clipperButton },
+                                                      { ParamData::softClipEnable, &saturationButton },
+                                                      { ParamData::hardClipEnable, &hardClipButton } };
+    for (const auto& [toggleId, button] : toggles)
+        if (id == toggleId)
+        {
+            PageBinder::show (*button, value);
+            updateAnimatedElements();
+            return;
+        }
+
+    if (id == ParamData::clipper)
     {
-        case ParamData::clipperEngage:
-            PageBinder::show (clipperButton, value);
-            updateAnimatedElements();
-            break;
-
-        case ParamData::softClipEnable:
-            PageBinder::show (saturationButton, value);
-            updateAnimatedElements();
-            break;
-
-        case ParamData::hardClipEnable:
-            PageBinder::show (hardClipButton, value);
-            updateAnimatedElements();
-            break;
-
-        case ParamData::clipper:
-            PageBinder::show (clipperSlider, value);
-            break;
-
-        case ParamData::clipperTrim:
-            PageBinder::show (trimSlider, value);
-            applyTrimProportion (trimSlider.getValue());
-            break;
-
-        default:
-            break;
+        PageBinder::show (clipperSlider, value);
+    }
+    else if (id == ParamData::clipperTrim)
+    {
+        PageBinder::show (trimSlider, value);
+        applyTrimProportion (trimSlider.getValue());
     }
 }
 
@@ -205,13 +196,12 @@ void VN2_ClipperContent::buildOscilloscope()
                           : trimSlider.getRange().getStart();
     oscilloscope->clipThreshold = 1.0f - trimProportion (trim, trimSlider.getRange());
 
-    // Off until the instance's condition says otherwise, so a view built behind another page never starts the
-    // audio flowing.
+    // The instance's condition before the view is shown: a new view starts on, and showing it would start the
+    // audio flowing behind another page or a disengaged clipper.
     applyInstanceCondition();
     oscilloscope->setBounds (scaled (270, 83, 200, 200));
     addChildComponent (*oscilloscope);
     oscilloscope->setVisible (isVisible());
-    applyInstanceCondition();
 }
 
 void VN2_ClipperContent::applyInstanceCondition()

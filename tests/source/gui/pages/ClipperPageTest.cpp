@@ -1,5 +1,6 @@
 #include <gui/pages/VN2_ClipperContent.h>
 
+#include "EditorFixture.h"
 #include "GuiTestKit.h"
 #include "ProductFixture.h"
 
@@ -16,12 +17,7 @@ struct ClipperPage : ProductFixture
     {
         page = std::make_unique<VN2_ClipperContent> (instance.oscProcessor, registry);
         page->oscilloscopeClock = clock.function();
-        page->oscilloscopeFrames = [this]
-        {
-            auto source = std::make_unique<ManualFrameSource>();
-            frames = source.get();
-            return source;
-        };
+        page->oscilloscopeFrames = frames.factory();
         page->setName ("CLIPPER CONTENT");
         page->setBounds (0, 0, 746, 345);
         page->setVisible (true);
@@ -40,7 +36,7 @@ struct ClipperPage : ProductFixture
     const void* pageSource() const { return static_cast<QfParamsManager::AutomatableParamListener*> (page.get()); }
 
     ManualClock clock;
-    ManualFrameSource* frames = nullptr;
+    ManualFrameSupply frames;
     std::unique_ptr<VN2_ClipperContent> page;
 };
 
@@ -280,11 +276,48 @@ TEST_F (ClipperPage, BuildingAndDestroyingThePageWithAutomationInBetweenIsClean)
         juce::AudioBuffer<float> block (2, 512);
         block.clear();
         instance.oscProcessor.addBuffer (block);
-        if (frames != nullptr)
-            frames->step();
+        if (frames.latest != nullptr)
+            frames.latest->step();
         EXPECT_EQ (instance.oscProcessor.view, static_cast<QF_OSC_Processor::View*> (page->getOscilloscope()));
     }
     page.reset();
     EXPECT_EQ (instance.oscProcessor.view, nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST (ClipperPageInEditor, ScalesEveryRectangleAndTheOscilloscopesLinesByTheEditorsScale)
+{
+    EditorRig rig (1.5f);
+    auto page = std::make_unique<VN2_ClipperContent> (rig.instance->oscProcessor, rig.registry);
+    page->oscilloscopeFrames = [] { return std::make_unique<ManualFrameSource>(); };
+    rig.hold (*page, { 220.0f, 60.0f, 746.0f, 345.0f });
+    rig.registry.setNonAutomatableParamValue (nullptr, ParamData::processorReadyToPlay, true);
+    ASSERT_TRUE (stepTimer (*page));
+
+    // The editor's width is whole pixels, so its scale is near 1.5 rather than exactly that.
+    const auto s = (float) rig.editor->getWidth() / 985.0f;
+    ASSERT_NEAR (s, 1.5f, 0.001f);
+    EXPECT_FLOAT_EQ (page->scale, s);
+    const auto scaled = [s] (int x, int y, int w, int h)
+    {
+        return juce::Rectangle<int> (juce::roundToInt ((float) x * s), juce::roundToInt ((float) y * s),
+                                     juce::roundToInt ((float) w * s), juce::roundToInt ((float) h * s));
+    };
+    EXPECT_EQ (page->clipperButton.getBounds(), scaled (320, 15, 100, 25));
+    EXPECT_EQ (page->trimSlider.getBounds(), scaled (65, 230, 100, 75));
+    EXPECT_EQ (page->hardClipPicture.getBounds(), scaled (569, 228, 121, 110));
+    EXPECT_EQ (page->getOscilloscope()->getBounds(), scaled (270, 83, 200, 200));
+    EXPECT_FLOAT_EQ (page->getOscilloscope()->uiScale, s);
+    EXPECT_FLOAT_EQ (page->getOscilloscope()->strokeWidth, 2.0f * s);
+    EXPECT_FLOAT_EQ (page->hardClipPicture.scale, s);
+    EXPECT_FLOAT_EQ (page->hardClipPicture.drawingArea.getX(), 15.0f * s);
+
+    // Line 1's horizontal run, one scale thick, from the diamond to x = 203.
+    const auto line = page->connectors[0].getBounds();
+    EXPECT_NEAR (line.getRight(), 203.0f * s, 0.01f);
+    EXPECT_NEAR (line.getX(), 145.0f * s, 1.5f);
+    page.reset();
 }
 } // namespace
