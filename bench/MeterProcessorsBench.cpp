@@ -20,7 +20,7 @@ juce::AudioBuffer<float> noiseBlock (int numSamples)
 // Lets the FIFO take the next block without timing a read: the consumer's index simply catches up.
 void discardEverything (QF_DspProcessor& p)
 {
-    p.readPosition.store (p.writePosition.load());
+    p.ring.skipAll();
 }
 
 template <typename Processor>

@@ -36,6 +36,30 @@ echo "== libFuzzer: each reader of outside bytes for ${QF_FUZZ_SECONDS:=60} seco
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DQF_BUILD_TESTS=OFF -DQF_BUILD_BENCH=OFF -DQF_BUILD_FUZZ=ON
 cmake --build "$root/build-fuzz" -j "$jobs" --target qf_fuzz_all
+
+# One target from its corpus and seeds, its whole log kept; fails as the target does.
+fuzz_run() { # target, log, corpus and seed folders...
+    local target="$1" log="$2"
+    shift 2
+    UBSAN_OPTIONS=print_stacktrace=1 "$target" "$@" -max_total_time="$QF_FUZZ_SECONDS" -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$root/build-fuzz/$(basename "$target")-" >"$log" 2>&1
+}
+
+# The stage must be able to fail: run the same way, the canary has to stop on a heap overflow and on undefined
+# behaviour, each with a stack trace in its log.
+for seed in "$root"/fuzz/canary/seeds/*; do
+    kind="$(basename "$seed")"
+    log="$root/build-fuzz/CrashCanary-$kind.log"
+    corpus="$root/build-fuzz/corpus/CrashCanary-$kind"
+    rm -rf "$corpus" && mkdir -p "$corpus" && cp "$seed" "$corpus/"
+    if fuzz_run "$root/build-fuzz/fuzz/CrashCanary" "$log" "$corpus" || ! grep -q '^ *#0 ' "$log"; then
+        cat "$log"
+        echo "!! the fuzz stage cannot fail: the canary's $kind did not stop it with a stack trace"
+        exit 1
+    fi
+    echo "canary: $kind stops the target with a stack trace, as it must"
+done
+
 fuzz_failed=()
 for target in "$root"/build-fuzz/fuzz/*Fuzz; do
     name="$(basename "$target")"
@@ -45,8 +69,7 @@ for target in "$root"/build-fuzz/fuzz/*Fuzz; do
     seeds=()
     [ -d "$root/fuzz/seeds/$name" ] && seeds=("$root/fuzz/seeds/$name")
     # The whole log is kept; a failing target prints it in full, stack trace included.
-    if "$target" "$corpus" "${seeds[@]}" -max_total_time="$QF_FUZZ_SECONDS" -rss_limit_mb=2048 \
-           -print_final_stats=1 -artifact_prefix="$root/build-fuzz/$name-" >"$log" 2>&1; then
+    if fuzz_run "$target" "$log" "$corpus" "${seeds[@]}"; then
         tail -n 15 "$log"
     else
         cat "$log"

@@ -193,6 +193,7 @@ void HidManager::servicePass()
             if (state == HidDevice::closeRequested)
             {
                 closeUnit (device);
+                unitClosed (device);
             }
             else if (state == HidDevice::openRequested)
             {

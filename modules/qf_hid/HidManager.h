@@ -56,6 +56,8 @@ protected:
     // Link thread, under the lock: an open kept failing, so the unit is closed again; its listeners heard false
     // and are detached.
     virtual void openAbandoned (HidDevice&) {}
+    // Link thread, under the lock: a unit closed because its close was requested (not at shutdown).
+    virtual void unitClosed (HidDevice&) {}
 
     juce::CriticalSection deviceLock;
 

@@ -28,9 +28,7 @@ void QF_DspProcessor::prepareTiming (double rate, int newBlockSize, int channelC
     for (int k = 0; k < numWindows; ++k)
         windowWritePositions[(size_t) k] = k * hopSize;
 
-    writePosition.exchange (0);
-    readPosition.exchange (0);
-    fifoSize = juce::jmax (fifoHops * hopSize, fifoHops * newBlockSize);
+    ring.reset (juce::jmax (fifoHops * hopSize, fifoHops * newBlockSize));
 }
 
 void QF_DspProcessor::prepareStream (Stream stream) const
@@ -42,7 +40,7 @@ void QF_DspProcessor::prepareStream (Stream stream) const
         window.clear();
     }
 
-    stream.fifo.setSize (numChannels, fifoSize, false, false, true);
+    stream.fifo.setSize (numChannels, ring.getSize(), false, false, true);
     stream.output.setSize (numChannels, windowLength, false, false, true);
     stream.fifo.clear();
     stream.output.clear();
@@ -52,12 +50,6 @@ void QF_DspProcessor::forwardToVisualisers (double rate, int newBlockSize, int c
 {
     for (auto* visualiser : visualisers)
         visualiser->prepareToPlay (rate, newBlockSize, channelCount);
-}
-
-QfFifoRegions QF_DspProcessor::reserveWrite (int numSamples) const noexcept
-{
-    return QfFifoRegions::forWrite (readPosition.load (std::memory_order_acquire),
-                                    writePosition.load (std::memory_order_relaxed), fifoSize, numSamples);
 }
 
 void QF_DspProcessor::writeBlock (juce::AudioBuffer<float>& fifo, const juce::AudioBuffer<float>& block,
@@ -72,23 +64,9 @@ void QF_DspProcessor::writeBlock (juce::AudioBuffer<float>& fifo, const juce::Au
         regions.write (fifo.getWritePointer (c), block, c);
 }
 
-void QF_DspProcessor::commitWrite (const QfFifoRegions& regions) noexcept
-{
-    writePosition.exchange (regions.advance (writePosition.load (std::memory_order_relaxed), fifoSize),
-                            std::memory_order_acq_rel);
-}
-
 bool QF_DspProcessor::reserveHop (QfFifoRegions& regions) const noexcept
 {
-    if (windows.empty())
-        return false;
-
-    const auto r = readPosition.load (std::memory_order_relaxed);
-    if (QfFifoRegions::numReady (r, writePosition.load (std::memory_order_acquire), fifoSize) < hopSize)
-        return false;
-
-    regions = QfFifoRegions::forRead (r, hopSize, fifoSize);
-    return true;
+    return ! windows.empty() && ring.reserveRead (hopSize, regions);
 }
 
 void QF_DspProcessor::appendHop (Stream stream, const QfFifoRegions& regions) const noexcept
@@ -128,12 +106,6 @@ void QF_DspProcessor::publishWindow (Stream stream, int window) const noexcept
     std::swap (stream.output, stream.windows[(size_t) window]);
 }
 
-void QF_DspProcessor::commitRead (const QfFifoRegions& regions) noexcept
-{
-    readPosition.exchange (regions.advance (readPosition.load (std::memory_order_relaxed), fifoSize),
-                           std::memory_order_acq_rel);
-}
-
 void QF_DspProcessor::prepareMain (double rate, int newBlockSize, int channelCount)
 {
     const std::scoped_lock lock (prepareLock);
@@ -144,9 +116,9 @@ void QF_DspProcessor::prepareMain (double rate, int newBlockSize, int channelCou
 
 void QF_DspProcessor::addToMain (const juce::AudioBuffer<float>& block) noexcept
 {
-    const auto regions = reserveWrite (block.getNumSamples());
+    const auto regions = ring.reserveWrite (block.getNumSamples());
     writeBlock (fifoBuffer, block, regions);
-    commitWrite (regions);
+    ring.commitWrite (regions);
 }
 
 bool QF_DspProcessor::readMain() noexcept
@@ -157,7 +129,7 @@ bool QF_DspProcessor::readMain() noexcept
 
     appendHop (mainStream(), regions);
     publishWindow (mainStream(), advanceWindows());
-    commitRead (regions);
+    ring.commitRead (regions);
     return true;
 }
 

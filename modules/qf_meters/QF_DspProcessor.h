@@ -34,9 +34,8 @@ public:
     int numChannels = 0;
     int blockSize = 0;
     int hopSize = 0;
-    int fifoSize = 1;
-    std::atomic<int> readPosition { 0 };
-    std::atomic<int> writePosition { 0 };
+    // The indices of fifoBuffer (and of the K-meter's second FIFO, which moves with it).
+    QfSpscRing ring;
 
     int windowLength = 0;
     std::vector<juce::AudioBuffer<float>> windows;
@@ -66,19 +65,16 @@ protected:
     void prepareStream (Stream stream) const;
     void forwardToVisualisers (double rate, int newBlockSize, int channelCount);
 
-    // Audio-thread half of the FIFO.
-    QfFifoRegions reserveWrite (int numSamples) const noexcept;
+    // Audio-thread half of the FIFO: ring.reserveWrite, writeBlock for each stream, ring.commitWrite.
     void writeBlock (juce::AudioBuffer<float>& fifo, const juce::AudioBuffer<float>& block,
                      const QfFifoRegions& regions) const noexcept;
-    void commitWrite (const QfFifoRegions& regions) noexcept;
 
-    // Message-thread half: reserveHop, then appendHop for each stream, then advanceWindows, then commitRead.
+    // Message-thread half: reserveHop, then appendHop for each stream, then advanceWindows, then ring.commitRead.
     bool reserveHop (QfFifoRegions& regions) const noexcept;
     void appendHop (Stream stream, const QfFifoRegions& regions) const noexcept;
     // Moves every window on by one hop and returns the one that became complete (-1 if none).
     int advanceWindows() noexcept;
     void publishWindow (Stream stream, int window) const noexcept;
-    void commitRead (const QfFifoRegions& regions) noexcept;
 
     // What the RMS and vectorscope processors do; the K-meter adds its weighted copy around the same steps.
     void prepareMain (double rate, int newBlockSize, int channelCount);

@@ -60,7 +60,7 @@ void QF_DspVisualiser::frameStep()
 
     // Every complete hop, so a slow display or a missed frame never lets the FIFO fill up and drop audio. The
     // bound keeps a producer that outruns the screen from holding the message thread.
-    const auto maxHops = processor.fifoSize / juce::jmax (1, processor.hopSize) + 1;
+    const auto maxHops = processor.ring.getSize() / juce::jmax (1, processor.hopSize) + 1;
     for (int hop = 0; hop < maxHops && processor.readBuffer(); ++hop)
         processBuffer (processor.outputBuffer);
 

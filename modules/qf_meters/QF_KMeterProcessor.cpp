@@ -17,7 +17,7 @@ void QF_KMeterProcessor::prepareToPlay (double rate, int newBlockSize, int chann
 
 void QF_KMeterProcessor::addBuffer (const juce::AudioBuffer<float>& block)
 {
-    const auto regions = reserveWrite (block.getNumSamples());
+    const auto regions = ring.reserveWrite (block.getNumSamples());
     writeBlock (fifoBuffer, block, regions);
 
     if (kWeightingOn.load (std::memory_order_relaxed) && regions.total() > 0)
@@ -27,15 +27,15 @@ void QF_KMeterProcessor::addBuffer (const juce::AudioBuffer<float>& block)
         // One continuous filter run per channel across both regions and across blocks.
         for (int c = 0; c < numChannels; ++c)
         {
-            auto* ring = kFifoBuffer.getWritePointer (c);
+            auto* samples = kFifoBuffer.getWritePointer (c);
             auto& filter = kFilters[(size_t) c];
-            filter.processSamples (ring + regions.start1, regions.size1);
+            filter.processSamples (samples + regions.start1, regions.size1);
             if (regions.size2 > 0)
-                filter.processSamples (ring + regions.start2, regions.size2);
+                filter.processSamples (samples + regions.start2, regions.size2);
         }
     }
 
-    commitWrite (regions);
+    ring.commitWrite (regions);
 }
 
 bool QF_KMeterProcessor::readBuffer()
@@ -54,6 +54,6 @@ bool QF_KMeterProcessor::readBuffer()
     if (weighted)
         publishWindow (weightedStream(), completed);
 
-    commitRead (regions);
+    ring.commitRead (regions);
     return true;
 }

@@ -18,9 +18,7 @@ void QF_OSC_Processor::prepareToPlay (double rate)
     if (chunkBuffer.getNumSamples() != chunkSize)
         chunkBuffer.setSize (1, chunkSize);
 
-    writePosition.exchange (0);
-    readPosition.exchange (0);
-    fifoSize = newFifoSize;
+    ring.reset (newFifoSize);
 
     fifoBuffer.clear();
     chunkBuffer.clear();
@@ -31,14 +29,12 @@ void QF_OSC_Processor::addBuffer (const juce::AudioBuffer<float>& block)
     if (! enabled.load (std::memory_order_relaxed))
         return;
 
-    const auto w = writePosition.load (std::memory_order_relaxed);
-    const auto regions = QfFifoRegions::forWrite (readPosition.load (std::memory_order_acquire), w, fifoSize,
-                                                  block.getNumSamples());
+    const auto regions = ring.reserveWrite (block.getNumSamples());
     if (regions.total() == 0)
         return;
 
     regions.write (fifoBuffer.getWritePointer (0), block, 0);
-    writePosition.exchange (regions.advance (w, fifoSize), std::memory_order_acq_rel);
+    ring.commitWrite (regions);
 }
 
 bool QF_OSC_Processor::readChunk (float* segmentPeaks, int numSegments)
@@ -47,13 +43,12 @@ bool QF_OSC_Processor::readChunk (float* segmentPeaks, int numSegments)
     if (! lock.owns_lock())
         return false;
 
-    const auto r = readPosition.load (std::memory_order_relaxed);
-    if (QfFifoRegions::numReady (r, writePosition.load (std::memory_order_acquire), fifoSize) < chunkSize)
+    QfFifoRegions regions;
+    if (! ring.reserveRead (chunkSize, regions))
         return false;
 
-    const auto regions = QfFifoRegions::forRead (r, chunkSize, fifoSize);
     regions.read (fifoBuffer.getReadPointer (0), chunkBuffer.getWritePointer (0));
-    readPosition.exchange (regions.advance (r, fifoSize), std::memory_order_acq_rel);
+    ring.commitRead (regions);
 
     if (segmentPeaks != nullptr)
         findSegmentPeaks (chunkBuffer, segmentPeaks, numSegments);

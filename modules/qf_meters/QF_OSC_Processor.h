@@ -30,9 +30,8 @@ public:
     View* view = nullptr;
 
     std::atomic<bool> enabled { false };
-    int fifoSize = 1;
-    std::atomic<int> readPosition { 0 };
-    std::atomic<int> writePosition { 0 };
+    // The indices of fifoBuffer.
+    QfSpscRing ring;
     juce::AudioBuffer<float> fifoBuffer;
     // The chunk the view last took.
     juce::AudioBuffer<float> chunkBuffer;

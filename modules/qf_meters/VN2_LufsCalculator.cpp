@@ -307,11 +307,11 @@ void VN2_LufsCalculator::prepareToPlay (double sampleRate, int blockSize, int ch
         momentaryRings.resize ((size_t) channels);
         shortTermRings.resize ((size_t) channels);
 
-        for (auto& ring : momentaryRings)
-            ring.resize (qf_loudness::momentaryHops, blockLength);
+        for (auto& window : momentaryRings)
+            window.resize (qf_loudness::momentaryHops, blockLength);
 
-        for (auto& ring : shortTermRings)
-            ring.resize (qf_loudness::shortTermHops, shortTermLength);
+        for (auto& window : shortTermRings)
+            window.resize (qf_loudness::shortTermHops, shortTermLength);
 
         momentaryHopsFilled = 0;
         shortTermHopsFilled = 0;
@@ -322,7 +322,7 @@ void VN2_LufsCalculator::prepareToPlay (double sampleRate, int blockSize, int ch
         shortTermSlices.resize (qf_loudness::shortTermHops * slicesPerHop);
     }
 
-    if (newWindows || fifoSize < capacity)
+    if (newWindows || ring.getSize() < capacity)
         prepareFifo (channels, capacity);
 
     kFilters.resize ((size_t) channels);
@@ -336,9 +336,7 @@ void VN2_LufsCalculator::prepareFifo (int channelCount, int capacity)
 {
     fifoBuffer.setSize (channelCount, capacity);
     fifoBuffer.clear();
-    fifoSize = capacity;
-    writePosition.store (0);
-    readPosition.store (0);
+    ring.reset (capacity);
 }
 
 void VN2_LufsCalculator::prepareTruePeak (double sampleRate, int blockSize, int channelCount)
@@ -379,26 +377,22 @@ int VN2_LufsCalculator::addBuffer (const juce::AudioBuffer<float>& block) noexce
 
 int VN2_LufsCalculator::writeToFifo (const juce::AudioBuffer<float>& block) noexcept
 {
-    const auto writeIndex = writePosition.load (std::memory_order_relaxed);
-    const auto regions = QfFifoRegions::forWrite (readPosition.load (std::memory_order_acquire), writeIndex,
-                                                  fifoSize, block.getNumSamples());
+    const auto regions = ring.reserveWrite (block.getNumSamples());
 
     for (int channel = 0; channel < fifoBuffer.getNumChannels(); ++channel)
     {
-        auto* ring = fifoBuffer.getWritePointer (channel);
-        regions.write (ring, block, channel);
+        auto* samples = fifoBuffer.getWritePointer (channel);
+        regions.write (samples, block, channel);
         auto& filter = kFilters[(size_t) channel];
-        filter.processSamples (ring + regions.start1, regions.size1);
-        filter.processSamples (ring + regions.start2, regions.size2);
+        filter.processSamples (samples + regions.start1, regions.size1);
+        filter.processSamples (samples + regions.start2, regions.size2);
     }
 
     // Published before the wake-up, so the worker never wakes to find the samples missing.
-    const auto newWriteIndex = regions.advance (writeIndex, fifoSize);
-    writePosition.store (newWriteIndex, std::memory_order_release);
+    const auto waiting = ring.commitWrite (regions);
 
     // The wait for the next hop stays off the audio thread: the worker is woken only when it has work.
-    if (QfFifoRegions::numReady (readPosition.load (std::memory_order_acquire), newWriteIndex, fifoSize)
-        >= wakeThreshold.load (std::memory_order_relaxed))
+    if (waiting >= wakeThreshold.load (std::memory_order_relaxed))
         dataEvent.signal();
     return regions.total();
 }
@@ -525,11 +519,11 @@ int VN2_LufsCalculator::measurePendingAudio()
     // Everything that is complete: after a stall or a large block the worker catches up in one go.
     int hops = 0;
 
-    while (hopSize > 0
-           && QfFifoRegions::numReady (readPosition.load (std::memory_order_relaxed),
-                                       writePosition.load (std::memory_order_acquire), fifoSize) >= hopSize)
+    QfFifoRegions regions;
+
+    while (hopSize > 0 && ring.reserveRead (hopSize, regions))
     {
-        measureHop();
+        measureHop (regions);
         ++hops;
     }
 
@@ -542,16 +536,16 @@ void VN2_LufsCalculator::applyResetRequests()
 
     if ((requests & momentaryRequest) != 0)
     {
-        for (auto& ring : momentaryRings)
-            ring.clear();
+        for (auto& window : momentaryRings)
+            window.clear();
         momentaryHopsFilled = 0;
         momentarySlices.clear();
     }
 
     if ((requests & shortTermRequest) != 0)
     {
-        for (auto& ring : shortTermRings)
-            ring.clear();
+        for (auto& window : shortTermRings)
+            window.clear();
         shortTermHopsFilled = 0;
         shortTermSlices.clear();
         belowMinimumCount.store (0);
@@ -578,22 +572,20 @@ void VN2_LufsCalculator::applyResetRequests()
         rangeContainer.reset();
 }
 
-void VN2_LufsCalculator::measureHop()
+void VN2_LufsCalculator::measureHop (const QfFifoRegions& regions)
 {
-    const auto readIndex = readPosition.load (std::memory_order_relaxed);
-    const auto regions = QfFifoRegions::forRead (readIndex, hopSize, fifoSize);
     auto momentaryPower = 0.0;
     auto shortTermPower = 0.0;
     std::array<double, maxSlicesPerHop> sliceEnergies {};
 
     for (int channel = 0; channel < fifoBuffer.getNumChannels(); ++channel)
     {
-        const auto* ring = fifoBuffer.getReadPointer (channel);
+        const auto* samples = fifoBuffer.getReadPointer (channel);
         std::array<double, maxSlicesPerHop> channelSlices {};
         auto energy = 0.0;
 
         for (int slice = 0; slice < slicesPerHop; ++slice)
-            energy += (channelSlices[(size_t) slice] = qf_loudness::sumOfSquares (ring, regions, slice * sliceLength,
+            energy += (channelSlices[(size_t) slice] = qf_loudness::sumOfSquares (samples, regions, slice * sliceLength,
                                                                                    sliceLength));
 
         const auto weight = (double) chanWeight[(size_t) channel];
@@ -615,7 +607,7 @@ void VN2_LufsCalculator::measureHop()
         shortTermPower += weight * shortTerm.pushAndSum (energy) / shortTerm.windowLength;
     }
 
-    readPosition.store (regions.advance (readIndex, fifoSize), std::memory_order_release);
+    ring.commitRead (regions);
 
     momentaryHopsFilled = juce::jmin (momentaryHopsFilled + 1, qf_loudness::momentaryHops);
     shortTermHopsFilled = juce::jmin (shortTermHopsFilled + 1, qf_loudness::shortTermHops);

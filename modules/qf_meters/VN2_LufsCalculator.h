@@ -133,7 +133,7 @@ public:
     int getHopSize() const noexcept { return hopSize; }
     int getSliceLength() const noexcept { return sliceLength; }
     int getShortTermLength() const noexcept { return shortTermLength; }
-    int getFifoSize() const noexcept { return fifoSize; }
+    int getFifoSize() const noexcept { return ring.getSize(); }
     int getNumChannels() const noexcept { return fifoBuffer.getNumChannels(); }
     int getTruePeakOversamplingFactor() const noexcept;
     std::int64_t getNumHopsMeasured() const noexcept { return hopsMeasured.load (std::memory_order_acquire); }
@@ -163,7 +163,7 @@ private:
     void run() override;
 
     void applyResetRequests();
-    void measureHop();
+    void measureHop (const QfFifoRegions& regions);
     void measureSlices (const std::array<double, maxSlicesPerHop>& sliceEnergies, double momentaryPower,
                         double shortTermPower);
     void countShortTerm (float shortTerm);
@@ -220,9 +220,7 @@ private:
     ExitWaker exitWaker { dataEvent };
     // The hop size for the audio thread, which wakes the worker only once a whole hop is waiting.
     std::atomic<int> wakeThreshold { 1 };
-    int fifoSize = 1;
-    std::atomic<int> readPosition { 0 };
-    std::atomic<int> writePosition { 0 };
+    QfSpscRing ring;
     juce::AudioBuffer<float> fifoBuffer;
     std::vector<Qf_KFilter_DoubleIIR> kFilters;
 

@@ -9,6 +9,7 @@
 #include <qf_gui/include_qf_gui.h>
 
 #include "QfFifoRegions.h"
+#include "QfSpscRing.h"
 #include "QfWakeEvent.h"
 #include "QF_DspProcessor.h"
 #include "QF_RmsProcessor.h"

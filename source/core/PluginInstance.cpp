@@ -110,6 +110,14 @@ void Varnel2PluginInstance::prepareToPlay (double sampleRate, int maximumBlockSi
 
 void Varnel2PluginInstance::releaseResources()
 {
+    // The audio has stopped, and a host may take its controller down next: what the audio left (a tempo's
+    // release gesture, a host value) goes to the host now, on the host's thread, rather than from the plug-in's
+    // own message thread while the host is removing its listeners.
+    {
+        const juce::MessageManagerLock lock;
+        deliverRealtimeValues();
+    }
+
     readyToPlaySetter.setParamValue (false);
 }
 

@@ -120,6 +120,9 @@ void Varnel2HidManager::disconnect (HidDevice::Listener* listener)
 
     listener->hidConnectionCallback (false);
     entry->listener = nullptr;
+    // A unit the listener took before its serial number was read is read now that it is free (or, still
+    // closing, once it has closed).
+    checkSerialNumbers();
     triggerAsyncUpdate();
 }
 
@@ -132,7 +135,11 @@ void Varnel2HidManager::probeNext (juce::uint64 skippedDeviceId)
 {
     const juce::ScopedLock sl (deviceLock);
 
-    // One unit at a time.
+    // One unit at a time: the probe's reports do not say which unit sent them, so a second probe under way
+    // would hand one unit's serial number to the other.
+    if (findEntry (this) != nullptr)
+        return;
+
     for (auto& entry : connections)
     {
         auto* device = findDevice (entry->deviceId);
@@ -197,6 +204,13 @@ void Varnel2HidManager::hidConnectionCallback (bool connected)
     entry->listener = nullptr;
     // Not the same unit straight away: one that cannot be opened would otherwise keep the others waiting.
     probeNext (deviceId);
+}
+
+void Varnel2HidManager::unitClosed (HidDevice& device)
+{
+    // A unit that was held by a listener when the probes passed it by.
+    if (device.serialNumber.load() < 0)
+        checkSerialNumbers();
 }
 
 void Varnel2HidManager::openAbandoned (HidDevice& device)

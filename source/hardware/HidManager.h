@@ -73,6 +73,7 @@ private:
     void rebuildConnectionList();
     void probeNext (juce::uint64 skippedDeviceId);
     void openAbandoned (HidDevice&) override;
+    void unitClosed (HidDevice&) override;
     HardwareConnection* findEntry (const HidDevice::Listener*) const noexcept;
 
     std::vector<std::unique_ptr<HardwareConnection>> connections;

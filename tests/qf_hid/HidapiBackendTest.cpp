@@ -31,23 +31,73 @@ TEST (HidapiBackend, FindsTheDescriptorOfAHidrawNode)
                "/sys/class/hidraw/hidraw3/device/report_descriptor");
 }
 
+namespace
+{
+// The system's HID stack, passed through unchanged, with a signal once the link thread has finished a number of
+// its slices: the first of them polls the device list.
+class CountingHidapiBackend : public HidBackend
+{
+public:
+    explicit CountingHidapiBackend (int slicesToSignal) : target (slicesToSignal) {}
+
+    bool open (juce::uint16 vendorId, juce::uint16 productId, DeviceCallback onArrival, DeviceCallback onRemoval,
+               void* context) override
+    {
+        return real.open (vendorId, productId, onArrival, onRemoval, context);
+    }
+    void close() override { real.close(); }
+
+    void runSlice (int timeoutMs) override
+    {
+        real.runSlice (timeoutMs);
+        if (++slices == target)
+            reached.signal();
+    }
+
+    void wake() override { real.wake(); }
+    bool isDevice (DeviceRef ref) override { return real.isDevice (ref); }
+    bool openDevice (DeviceRef ref) override { return real.openDevice (ref); }
+    std::optional<juce::int64> getMaxInputReportSize (DeviceRef ref) override { return real.getMaxInputReportSize (ref); }
+    std::optional<juce::int64> getMaxOutputReportSize (DeviceRef ref) override { return real.getMaxOutputReportSize (ref); }
+    void registerInputReportCallback (DeviceRef ref, juce::uint8* buffer, juce::int64 size, InputReportCallback callback,
+                                      void* context) override
+    {
+        real.registerInputReportCallback (ref, buffer, size, callback, context);
+    }
+    int setReport (DeviceRef ref, ReportType type, juce::uint32 reportId, const juce::uint8* data, juce::int64 length) override
+    {
+        return real.setReport (ref, type, reportId, data, length);
+    }
+    void closeDevice (DeviceRef ref) override { real.closeDevice (ref); }
+
+    juce::WaitableEvent reached;
+
+private:
+    HidapiBackend real;
+    const int target;
+    int slices = 0; // link thread only
+};
+} // namespace
+
 // Machines without a unit (CI among them) must start and stop the real link cleanly.
 TEST (HidapiLinkConcurrency, StartsAndStopsWithoutAUnit)
 {
     struct Manager : HidManager
     {
-        Manager() : HidManager ("Varnel2HidThread") {}
+        explicit Manager (std::unique_ptr<HidBackend> backend) : HidManager ("Varnel2HidThread", { std::move (backend), {}, false }) {}
         ~Manager() override { stop(); }
     };
 
     for (int round = 0; round < 3; ++round)
     {
-        Manager manager;
+        auto owned = std::make_unique<CountingHidapiBackend> (3);
+        auto& backend = *owned;
+        Manager manager (std::move (owned));
         manager.start (0x1111, 0x2222);
         EXPECT_TRUE (manager.isLinkRunning());
 
-        // Long enough for the first device-list poll and a few slices.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        // The first device-list poll and a few slices; the bound only guards against a hang.
+        EXPECT_TRUE (backend.reached.wait (10000));
 
         manager.stop();
         EXPECT_FALSE (manager.isLinkRunning());

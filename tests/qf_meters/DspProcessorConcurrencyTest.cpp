@@ -69,7 +69,7 @@ TEST (DspProcessorConcurrency, AudioFeedsWhileTheScreenPullsAndTheHostPreparesAg
         auto roomFor = [&] (int n)
         {
             for (auto* p : processors)
-                if (p->fifoSize - 1 - QfFifoRegions::numReady (p->readPosition.load(), p->writePosition.load(), p->fifoSize) < n)
+                if (p->ring.getFreeSpace() < n)
                     return false;
             return true;
         };

@@ -35,7 +35,7 @@ void PrintTo (Kind kind, std::ostream* os)
 
 int heldSamples (const QF_DspProcessor& p)
 {
-    return QfFifoRegions::numReady (p.readPosition.load(), p.writePosition.load(), p.fifoSize);
+    return p.ring.getNumReady();
 }
 } // namespace
 
@@ -78,7 +78,7 @@ TEST (DspProcessor, SizesFollowTheRateTheBlockSizeAndTheWindow)
         EXPECT_EQ (p->sampleRate, row.sampleRate);
         EXPECT_EQ (p->hopSize, row.hop);
         EXPECT_EQ (p->windowLength, row.windowLength);
-        EXPECT_EQ (p->fifoSize, row.fifoSize);
+        EXPECT_EQ (p->ring.getSize(), row.fifoSize);
         EXPECT_EQ (p->blockSize, row.block);
         EXPECT_EQ (p->numChannels, 2);
         EXPECT_EQ ((int) p->windows.size(), row.numWindows);
@@ -126,9 +126,9 @@ TEST (DspProcessor, ABlockLargerThanTheFreeSpaceFillsTheFifoAndTheRestIsLost)
 
     p.addBuffer (ramp.next (3000));
     p.addBuffer (ramp.next (1000)); // 199 of these fit
-    EXPECT_EQ (heldSamples (p), p.fifoSize - 1);
+    EXPECT_EQ (heldSamples (p), p.ring.getCapacity());
     p.addBuffer (ramp.next (10));
-    EXPECT_EQ (heldSamples (p), p.fifoSize - 1);
+    EXPECT_EQ (heldSamples (p), p.ring.getCapacity());
 
     // Three hops of what was kept; position 3199 onward never went in.
     for (int hop = 1; hop <= 3; ++hop)

@@ -133,7 +133,7 @@ TEST (KMeterProcessor, PreparingKeepsTheFilterStateAndFollowsTheChannelCount)
     p.prepareToPlay (48000.0, 512, 2);
     EXPECT_EQ (p.kFilters.size(), 2u);
     EXPECT_EQ (p.kWindows.size(), p.windows.size());
-    EXPECT_EQ (p.kFifoBuffer.getNumSamples(), p.fifoSize);
+    EXPECT_EQ (p.kFifoBuffer.getNumSamples(), p.ring.getSize());
     EXPECT_EQ (p.kOutputBuffer.getNumSamples(), p.windowLength);
 
     const auto signal = makeSignal (48000.0, 800, 5);

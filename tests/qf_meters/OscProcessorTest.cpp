@@ -8,7 +8,7 @@ namespace
 {
 int held (const QF_OSC_Processor& p)
 {
-    return QfFifoRegions::numReady (p.readPosition.load(), p.writePosition.load(), p.fifoSize);
+    return p.ring.getNumReady();
 }
 
 std::vector<float> chunkOf (const QF_OSC_Processor& p)
@@ -40,7 +40,7 @@ TEST (OscProcessor, ChunkIsFiveMillisecondsAndTheFifoEightChunks)
         QF_OSC_Processor p;
         p.prepareToPlay (row.rate);
         EXPECT_EQ (p.chunkSize, row.chunk);
-        EXPECT_EQ (p.fifoSize, 8 * row.chunk);
+        EXPECT_EQ (p.ring.getSize(), 8 * row.chunk);
         EXPECT_EQ (p.fifoBuffer.getNumSamples(), 8 * row.chunk);
         EXPECT_EQ (p.chunkBuffer.getNumSamples(), row.chunk);
         EXPECT_EQ (p.sampleRate, (float) row.rate);
@@ -76,17 +76,19 @@ TEST (OscProcessor, AChunkThatWrapsTheFifoIsReadInTimeOrder)
     p.prepareToPlay (48000.0);
     p.enabled = true;
 
-    // Chunks taken one after another never straddle the end (the FIFO is eight of them), so put both indices
-    // 100 samples before the end by hand.
-    p.writePosition = p.fifoSize - 100;
-    p.readPosition = p.fifoSize - 100;
-    RampSource ramp (240);
+    // Chunks taken one after another never straddle the end (the FIFO is eight of them), so bring both indices
+    // to 100 samples before the end: fill up to there and drop what waits.
+    RampSource ramp (p.ring.getSize());
+    p.addBuffer (ramp.next (p.ring.getSize() - 100));
+    p.ring.skipAll();
+    ASSERT_EQ (p.ring.getReadIndex(), p.ring.getSize() - 100);
+
     p.addBuffer (ramp.next (240));
-    EXPECT_EQ (p.writePosition.load(), 140);
+    EXPECT_EQ (p.ring.getWriteIndex(), 140);
 
     ASSERT_TRUE (p.readChunk());
-    EXPECT_EQ (chunkOf (p), rampValues (0, 240));
-    EXPECT_EQ (p.readPosition.load(), 140);
+    EXPECT_EQ (chunkOf (p), rampValues (p.ring.getSize() - 100, 240));
+    EXPECT_EQ (p.ring.getReadIndex(), 140);
 }
 
 TEST (OscProcessor, AFullFifoDropsNewAudio)
@@ -96,7 +98,7 @@ TEST (OscProcessor, AFullFifoDropsNewAudio)
     p.enabled = true;
     RampSource ramp (4000);
     p.addBuffer (ramp.next (4000));
-    EXPECT_EQ (held (p), p.fifoSize - 1);
+    EXPECT_EQ (held (p), p.ring.getCapacity());
 
     for (int chunk = 0; chunk < 7; ++chunk)
         ASSERT_TRUE (p.readChunk());
@@ -190,7 +192,7 @@ TEST (OscProcessorConcurrency, AudioWritesWhileTheViewReadsAndTheHostPreparesAga
             }
 
             const auto n = sizes (random);
-            while (! stop.load() && p.fifoSize - 1 - held (p) < n)
+            while (! stop.load() && p.ring.getFreeSpace() < n)
                 std::this_thread::yield();
             p.addBuffer (ramp.next (n));
         }

@@ -270,15 +270,15 @@ TEST_F (InstanceAudio, TheOscilloscopeSeesTheBlockBeforeAuditionTheMeterProcesso
         juce::AudioBuffer<float> block (2, 256);
         tone.fill (block);
         const auto left = channelOf (block, 0), right = channelOf (block, 1);
-        const int scopeFrom = instance.oscProcessor.writePosition, meterFrom = meter.processor.writePosition;
+        const int scopeFrom = instance.oscProcessor.ring.getWriteIndex(), meterFrom = meter.processor.ring.getWriteIndex();
 
         play (block);
 
         const auto& scope = instance.oscProcessor;
-        EXPECT_EQ (ringSince (scope.fifoBuffer, scope.fifoSize, 0, scopeFrom, 256), left);
-        EXPECT_EQ (ringSince (meter.processor.fifoBuffer, meter.processor.fifoSize, 0, meterFrom, 256), std::vector<float> (256, 0.0f));
-        EXPECT_EQ (ringSince (meter.processor.fifoBuffer, meter.processor.fifoSize, 1, meterFrom, 256), right);
-        instance.oscProcessor.readPosition.store (instance.oscProcessor.writePosition.load());
+        EXPECT_EQ (ringSince (scope.fifoBuffer, scope.ring.getSize(), 0, scopeFrom, 256), left);
+        EXPECT_EQ (ringSince (meter.processor.fifoBuffer, meter.processor.ring.getSize(), 0, meterFrom, 256), std::vector<float> (256, 0.0f));
+        EXPECT_EQ (ringSince (meter.processor.fifoBuffer, meter.processor.ring.getSize(), 1, meterFrom, 256), right);
+        instance.oscProcessor.ring.skipAll();
     }
 }
 
@@ -320,17 +320,17 @@ TEST_P (InstanceMeterFeed, FeedsTheEnginesOfTheMode)
     instance.meterFeedMode = c.mode;
     instance.oscProcessor.enabled = true;
 
-    const int rms = instance.rmsProcessor.writePosition, kmeter = instance.kmeterProcessor.writePosition,
-              vscope = instance.vscopeProcessor.writePosition, scope = instance.oscProcessor.writePosition;
+    const int rms = instance.rmsProcessor.ring.getWriteIndex(), kmeter = instance.kmeterProcessor.ring.getWriteIndex(),
+              vscope = instance.vscopeProcessor.ring.getWriteIndex(), scope = instance.oscProcessor.ring.getWriteIndex();
 
     juce::AudioBuffer<float> block (2, blockSize);
     tone.fill (block);
     play (block);
 
-    EXPECT_EQ (instance.rmsProcessor.writePosition != rms, c.rms);
-    EXPECT_EQ (instance.kmeterProcessor.writePosition != kmeter, c.kmeter);
-    EXPECT_EQ (instance.vscopeProcessor.writePosition != vscope, c.vscope);
-    EXPECT_NE (instance.oscProcessor.writePosition.load(), scope);
+    EXPECT_EQ (instance.rmsProcessor.ring.getWriteIndex() != rms, c.rms);
+    EXPECT_EQ (instance.kmeterProcessor.ring.getWriteIndex() != kmeter, c.kmeter);
+    EXPECT_EQ (instance.vscopeProcessor.ring.getWriteIndex() != vscope, c.vscope);
+    EXPECT_NE (instance.oscProcessor.ring.getWriteIndex(), scope);
     EXPECT_EQ (instance.lufsCalculator.measurePendingAudio() > 0, c.loudness);
     EXPECT_EQ (instance.lufsCalculator.truePeakDb.load() > -300.0, c.loudness);
 
@@ -356,9 +356,9 @@ INSTANTIATE_TEST_SUITE_P (AllModes, InstanceMeterFeed,
 TEST_F (InstanceAudio, TheOscilloscopeIsFedOnlyWhileEnabled)
 {
     instance.oscProcessor.enabled = false;
-    const int before = instance.oscProcessor.writePosition;
+    const int before = instance.oscProcessor.ring.getWriteIndex();
     playTone();
-    EXPECT_EQ (instance.oscProcessor.writePosition.load(), before);
+    EXPECT_EQ (instance.oscProcessor.ring.getWriteIndex(), before);
 }
 
 //==============================================================================
@@ -395,6 +395,31 @@ INSTANTIATE_TEST_SUITE_P (Tempi, InstanceTempoTable,
                           ::testing::Values (TempoCase { 120.0, 500.0f }, TempoCase { 90.0, 667.0f },
                                              TempoCase { 120.9, 500.0f }, TempoCase { 29.0, 2000.0f },
                                              TempoCase { 0.5, 2000.0f }, TempoCase { 320.0, 188.0f }));
+
+// A host takes its controller down right after releasing the plug-in: what the last blocks left for the message
+// thread reaches the host inside the release call, not later from the plug-in's own message thread.
+TEST_F (InstanceAudio, ReleasingHandsTheLastBlocksValuesOverAtOnce)
+{
+    HostEventLog host;
+    registry.getHostParameter (release)->addListener (&host);
+    setSetting (releaseSource, 2);
+    instance.setPlayHead (&playHead);
+    playHead.bpm = 120.0;
+
+    juce::AudioBuffer<float> block (2, 512);
+    tone.fill (block);
+    play (block);
+    ASSERT_TRUE (host.events.empty()) << "nothing delivered before the release";
+
+    instance.releaseResources();
+    EXPECT_EQ (registry.getParamValue (release), 500.0f);
+    EXPECT_EQ (host.events, (std::vector<std::string> { "begin", "value", "end" }));
+
+    host.events.clear();
+    instance.realtimeDrain.drainNow();
+    EXPECT_TRUE (host.events.empty()) << "nothing left for the drain";
+    registry.getHostParameter (release)->removeListener (&host);
+}
 
 TEST_F (InstanceAudio, TheReleaseFollowsOnlyANewUsableTempoWhileSetToFollowTheHost)
 {
@@ -569,8 +594,8 @@ TEST_F (InstanceAudio, BypassPassesTheBlockAndFeedsNothing)
     {
         SCOPED_TRACE ("feed mode " + std::to_string (mode));
         instance.meterFeedMode = mode;
-        const int rms = instance.rmsProcessor.writePosition, kmeter = instance.kmeterProcessor.writePosition,
-                  vscope = instance.vscopeProcessor.writePosition, scope = instance.oscProcessor.writePosition;
+        const int rms = instance.rmsProcessor.ring.getWriteIndex(), kmeter = instance.kmeterProcessor.ring.getWriteIndex(),
+                  vscope = instance.vscopeProcessor.ring.getWriteIndex(), scope = instance.oscProcessor.ring.getWriteIndex();
 
         juce::AudioBuffer<float> block (2, 2048);
         tone.fill (block);
@@ -581,10 +606,10 @@ TEST_F (InstanceAudio, BypassPassesTheBlockAndFeedsNothing)
 
         EXPECT_EQ (channelOf (block, 0), left);
         EXPECT_EQ (channelOf (block, 1), right);
-        EXPECT_EQ (instance.rmsProcessor.writePosition.load(), rms);
-        EXPECT_EQ (instance.kmeterProcessor.writePosition.load(), kmeter);
-        EXPECT_EQ (instance.vscopeProcessor.writePosition.load(), vscope);
-        EXPECT_EQ (instance.oscProcessor.writePosition.load(), scope);
+        EXPECT_EQ (instance.rmsProcessor.ring.getWriteIndex(), rms);
+        EXPECT_EQ (instance.kmeterProcessor.ring.getWriteIndex(), kmeter);
+        EXPECT_EQ (instance.vscopeProcessor.ring.getWriteIndex(), vscope);
+        EXPECT_EQ (instance.oscProcessor.ring.getWriteIndex(), scope);
         EXPECT_EQ (instance.lufsCalculator.measurePendingAudio(), 0);
         EXPECT_EQ (instance.lufsCalculator.truePeakDb.load(), -300.0);
 

@@ -132,8 +132,8 @@ TEST (Varnel2HidConcurrency, PlugUnplugConnectDisconnectAndList)
     plugger.join();
     client.join();
 
-    // Once still, the list holds exactly the units left attached, each closed and free, and every serial read
-    // is one of theirs.
+    // Once still, the list holds exactly the units left attached, each closed and free with its own serial
+    // number read, also those a listener held while the probes passed them by.
     std::sort (attachedSerials.begin(), attachedSerials.end());
     const auto settled = [&]
     {
@@ -142,7 +142,7 @@ TEST (Varnel2HidConcurrency, PlugUnplugConnectDisconnectAndList)
             return false;
         for (const auto& row : *rows)
             if (row.status != Varnel2HidManager::statusFree || row.listener != nullptr
-                || (row.serialNumber >= 0 && ! std::binary_search (attachedSerials.begin(), attachedSerials.end(), row.serialNumber)))
+                || ! std::binary_search (attachedSerials.begin(), attachedSerials.end(), row.serialNumber))
                 return false;
         return true;
     };

@@ -108,6 +108,54 @@ TEST_F (Varnel2HidManagerTest, UnitsAreProbedOneAtATimeInArrivalOrder)
     EXPECT_EQ (rows[1].status, Status::statusFree);
 }
 
+TEST_F (Varnel2HidManagerTest, AUnitTakenBeforeItsProbeIsReadOnceItIsFreeAgain)
+{
+    auto firstUnit = unit (111), secondUnit = unit (222);
+    link.plug (firstUnit);
+    link.plug (secondUnit);
+
+    // The second unit is taken while the first one is being read.
+    auto taken = false;
+    link.pump.advance (200.0, [&]
+    {
+        if (! taken && link.rows().size() == 2)
+            taken = link.manager->connect (&first, 1);
+    });
+    ASSERT_TRUE (taken);
+    ASSERT_EQ (link.rows()[0].serialNumber, 111);
+    ASSERT_EQ (link.rows()[1].serialNumber, -1);
+
+    link.manager->disconnect (&first);
+    link.pump.advance (200.0);
+    const auto rows = link.rows();
+    EXPECT_EQ (rows[1].serialNumber, 222);
+    EXPECT_EQ (rows[1].status, Status::statusFree);
+    EXPECT_EQ (rows[1].listener, nullptr);
+}
+
+TEST_F (Varnel2HidManagerTest, AUnitListedDuringAProbeWaitsForItsEnd)
+{
+    // A unit that sends no page by itself: its probe lasts until a first page is injected.
+    const auto silent = link.plug (nullptr);
+    link.pump.advance (150.0);
+    ASSERT_EQ (link.rows()[0].status, Status::statusOpen);
+
+    auto secondUnit = unit (222);
+    link.plug (secondUnit);
+    auto bothOpenAtOnce = false;
+    link.pump.advance (200.0, [&] { bothOpenAtOnce = bothOpenAtOnce || secondUnit->isOpen(); });
+    EXPECT_FALSE (bothOpenAtOnce);
+    EXPECT_EQ (link.rows()[0].serialNumber, -1) << "never another unit's serial number";
+
+    link.backend->injectInputReport (silent, pageWithSerial ('p', 7));
+    link.pump.advance (200.0);
+    const auto rows = link.rows();
+    ASSERT_EQ (rows.size(), 2u);
+    EXPECT_EQ (rows[0].serialNumber, 7);
+    EXPECT_EQ (rows[1].serialNumber, 222);
+    EXPECT_EQ (rows[1].status, Status::statusFree);
+}
+
 TEST_F (Varnel2HidManagerTest, OnlyAFirstPageEndsTheProbe)
 {
     const auto ref = link.plug (nullptr);
