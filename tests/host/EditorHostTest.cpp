@@ -78,6 +78,15 @@ protected:
         if (editor == nullptr)
             return;
 
+        // The framework's embedding of the plug-in's window answers a window change on a later turn, holding a
+        // plain pointer to itself: every such answer is let through while the embedding still lives.
+        editor->setVisible (false);
+        for (int i = 0; i < 3; ++i)
+        {
+            x.sync();
+            pumpMessages (4);
+        }
+
         plugin->editorBeingDeleted (editor.get());
         editor.reset();
         pumpMessages (2);
@@ -222,7 +231,14 @@ TEST_F (EditorHostTest, PointerClicksReachEveryPageAndBandAndTheDrawingIsThePlug
         editor->setSize (width, width);
         const auto height = Layout::scaled (885.0f, (float) width / 985.0f);
         ASSERT_TRUE (hostWindowReaches (width, height)) << editor->getWidth() << " x " << editor->getHeight();
-        const auto shot = grabEditorShowing ([&] (const juce::Image& image) { return image.getWidth() == width; });
+        // Painted at the new size once the resize corner's red shows in the bottom right corner.
+        const auto paintedToTheCorner = [] (const juce::Image& image)
+        {
+            const auto c = image.getPixelAt (image.getWidth() - 3, image.getHeight() - 3);
+            return c.getRed() > 150 && c.getGreen() < 80;
+        };
+        const auto shot = grabEditorShowing (paintedToTheCorner);
+        EXPECT_TRUE (paintedToTheCorner (shot));
         saveSnapshot (shot, juce::String ("editor-") + name);
         EXPECT_EQ (shot.getWidth(), width);
     }
