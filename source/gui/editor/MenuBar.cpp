@@ -321,7 +321,7 @@ void MenuBar::resized()
 
     const auto& menuButton = *buttons[mainMenuButton];
     const auto nameWidth = (int) (0.17f * wf);
-    const auto nameX = menuButton.getRight() + (int) ((float) (buttons[undoButton]->getX() - menuButton.getRight()) - 0.17f * wf) / 2;
+    const auto nameX = (int) ((float) menuButton.getRight() + ((float) (buttons[undoButton]->getX() - menuButton.getRight()) - 0.17f * wf) / 2.0f);
     place (presetNameButton, nameX, nameWidth, 0.6f * hf);
     place (presetPrevButton, nameX - h, h, 0.4f * hf);
     place (presetNextButton, presetNameButton.getRight(), h, 0.4f * hf);

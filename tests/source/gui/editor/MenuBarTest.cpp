@@ -2,6 +2,7 @@
 #include "GestureRecorder.h"
 #include "StateFixture.h"
 
+#include <core/LegacyPresetImport.h>
 #include <core/PresetManager.h>
 #include <hardware/HidBridgeWrapper.h>
 
@@ -255,6 +256,22 @@ TEST_F (MenuBarTest, EachCommandChangesTheRegistryAndTheState)
           {
               ASSERT_EQ (dialogs.choosers.size(), 1u);
               EXPECT_EQ (dialogs.choosers[0].title, "Load Varnel 1.0 preset...");
+
+              // A first-generation preset whose release sits in the middle of its range.
+              juce::ValueTree legacy (LegacyPresetImport::legacyType), row ("SNAPSHOT"), param ("PARAM");
+              row.setProperty ("SNAP_NO", 0, nullptr);
+              param.setProperty ("NAME", "RELEASE", nullptr);
+              param.setProperty ("VALUE", 0.5, nullptr);
+              row.appendChild (param, nullptr);
+              legacy.appendChild (row, nullptr);
+              juce::MemoryOutputStream bytes;
+              legacy.writeToStream (bytes);
+              const auto file = folder.getChildFile ("Old.qfrp");
+              ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getDataSize()));
+              registry.setParamValue (nullptr, release, 100.0f);
+              dialogs.choosers[0].complete (file);
+              pumpMessages (2);
+              EXPECT_EQ (registry.getParamValue (release), 650.0f);
           } },
         { "Set version string to 1.0.0", [] {},
           [&] { bar->menuClosed (MenuBar::setVersionItem); pumpMessages (2); },
@@ -651,4 +668,29 @@ TEST_F (MenuBarTest, TheSettingsWindowIsBuiltAtTheEditorsScaleAndClosesWithTheBa
     EXPECT_FALSE (reopened.fftSettingsButton.getToggleState());
     EXPECT_TRUE (reopened.analyserButton.getToggleState()) << "the toggles show what is on";
     EXPECT_TRUE (reopened.metersWindowButton.getToggleState());
+}
+
+TEST_F (MenuBarTest, TheBarsOwnButtonsSitBetweenTheKitsOnes)
+{
+    for (const auto& [w, h] : { std::pair { 985, 25 }, std::pair { 1400, 36 } })
+    {
+        SCOPED_TRACE (w);
+        bar->setBounds (0, 0, w, h);
+        const auto& b = bar->buttons;
+        const auto hf = (float) h;
+        const auto nameX = (int) ((float) b[QfMainMenu::mainMenuButton]->getRight()
+                                  + ((float) (b[QfMainMenu::undoButton]->getX() - b[QfMainMenu::mainMenuButton]->getRight()) - 0.17f * (float) w) / 2.0f);
+        EXPECT_EQ (bar->presetNameButton.getBounds(), juce::Rectangle<int> (nameX, 0, (int) (0.17f * (float) w), h));
+        EXPECT_EQ (bar->presetPrevButton.getBounds(), juce::Rectangle<int> (nameX - h, 0, h, h));
+        EXPECT_EQ (bar->presetNextButton.getBounds(), juce::Rectangle<int> (bar->presetNameButton.getRight(), 0, h, h));
+
+        const auto resetRight = b[QfMainMenu::resetButton]->getRight();
+        const auto settingsX = resetRight + (b[QfMainMenu::usbButton]->getX() - resetRight) / 2;
+        const auto toggle = juce::roundToInt (1.3f * hf);
+        EXPECT_EQ (bar->fftSettingsButton.getBounds(), juce::Rectangle<int> (settingsX, 0, juce::roundToInt (0.8f * hf), h));
+        EXPECT_EQ (bar->analyserButton.getBounds(), juce::Rectangle<int> (settingsX - toggle, 0, toggle, h));
+        EXPECT_EQ (bar->metersWindowButton.getBounds(), juce::Rectangle<int> (settingsX - 2 * toggle - juce::roundToInt (0.6f * hf), 0, toggle, h));
+        EXPECT_LT (bar->presetNextButton.getRight(), b[QfMainMenu::undoButton]->getX()) << "the preset group fits before undo";
+        EXPECT_GT (bar->metersWindowButton.getX(), resetRight);
+    }
 }
