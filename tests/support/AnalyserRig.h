@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComponentRender.h"
+#include "EngineFeed.h"
 #include "ManualTime.h"
 
 #include <core/PluginInstance.h>
@@ -79,19 +80,7 @@ struct AnalyserRig
 
     void feedUntil (juce::int64 sampleTarget, const std::function<float (juce::int64)>& signal)
     {
-        while (sampleIndex < sampleTarget)
-        {
-            const int n = (int) juce::jmin ((juce::int64) blockSize, sampleTarget - sampleIndex);
-            block.clear();
-
-            for (int i = 0; i < n; ++i)
-                block.setSample (0, i, signal (sampleIndex + i));
-
-            engine.addBufferSet (&block, n);
-            sampleIndex += n;
-
-            while (engine.runPass() == QfFftProcessor::PassResult::processed) {}
-        }
+        qf_test::feedEngineUntil (engine, block, sampleIndex, sampleTarget, signal);
     }
 
     double binFrequency (int bin) const { return bin * options.sampleRate / engine.getTransformSize(); }

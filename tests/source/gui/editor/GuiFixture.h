@@ -30,6 +30,9 @@ protected:
 
     ~GuiFixture() override
     {
+        // Kept in the per-user settings file: the next test starts without it.
+        if (instance != nullptr)
+            registry.setNonAutomatableParamValue (nullptr, ParamData::hintsVisible, false);
         closeEditor();
         instance.reset();
         pumpMessages (2);
