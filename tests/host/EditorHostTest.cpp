@@ -185,8 +185,8 @@ TEST_F (EditorHostTest, PointerClicksReachEveryPageAndBandAndTheDrawingIsThePlug
     ASSERT_TRUE (hostWindowReaches (985, 545));
     const auto layout = Layout::place (985, 545, {});
     const char* names[] = { "colour", "limiter", "clipper" };
-    // Between the master strip and the signature, where nothing draws.
-    const auto freePlace = juce::Point<int> (layout.masterStrip.getCentreX(), (layout.masterStrip.getBottom() + layout.signature.getY()) / 2);
+    // In the margin left of the meters strip, where nothing draws.
+    const auto freePlace = juce::Point<int> (layout.metersStrip.getX() / 4, layout.metersStrip.getCentreY());
     juce::Image previous;
 
     for (const int page : { 0, 2, 1 })
