@@ -4,6 +4,8 @@
 
 #include <core/LegacyPresetImport.h>
 #include <core/PresetManager.h>
+#include <core/HidParamTools.h>
+#include <hardware/HidBridge.h>
 #include <hardware/HidBridgeWrapper.h>
 
 using namespace ParamData;
@@ -693,4 +695,39 @@ TEST_F (MenuBarTest, TheBarsOwnButtonsSitBetweenTheKitsOnes)
         EXPECT_LT (bar->presetNextButton.getRight(), b[QfMainMenu::undoButton]->getX()) << "the preset group fits before undo";
         EXPECT_GT (bar->metersWindowButton.getX(), resetRight);
     }
+}
+
+TEST_F (MenuBarTest, RecallHardwareSettingsSendsTheUnitTheSettingsItHadWhenLinked)
+{
+    // The link's time is the test's: the bridge's clocks follow it.
+    instance->prepareBridge = [this] (Varnel2HidBridge& bridge)
+    {
+        bridge.setClock ([this] { return link.clock.nowMs; });
+        bridge.setWallClock ([] { return (juce::int64) 1700000000000; });
+    };
+    const auto run = [this] (double ms)
+    {
+        for (double t = 0; t < ms; t += 4.0)
+        {
+            link.advance (4.0);
+            pumpMessages (1);
+        }
+    };
+    const auto unitAttack = [] (const Varnel2SimulatedUnit& unit) { return HidParamTools::readHidUnitValue (unit.getFrame().data(), attack); };
+
+    auto unit = std::make_shared<Varnel2SimulatedUnit> (7777, 1, 3, 4.0);
+    link.plug (unit);
+    run (250.0);
+    const auto own = unitAttack (*unit);
+    registry.setParamValue (nullptr, attack, 77.0f);
+
+    bar->connectUnit (7777);
+    run (200.0);
+    ASSERT_TRUE ((bool) na (isConnected));
+    ASSERT_NE (unitAttack (*unit), own) << "the unit took the plug-in's attack when linked";
+
+    bar->menuClosed (MenuBar::recallHardwareSettingsItem);
+    pumpMessages (2);
+    run (1500.0);
+    EXPECT_EQ (unitAttack (*unit), own) << "and has its own back";
 }
