@@ -117,3 +117,49 @@ QF_GALLERY_PAGE (section_buttons)
         }
     }
 }
+
+// The product's bar in its states, and the device selector's rows for each kind of unit.
+QF_GALLERY_PAGE (menu_bar)
+{
+    OpenEditor open;
+    auto& bar = open.editor->menuBar;
+
+    struct State
+    {
+        const char* name;
+        bool analyser, meters, connected, canUndo;
+    };
+    for (const auto& s : { State { "menu_bar_idle", false, false, false, false }, State { "menu_bar_toggles_on", true, true, false, true },
+                           State { "menu_bar_linked", false, false, true, true } })
+    {
+        open.set (ParamData::analyserOnOff, s.analyser);
+        bar.metersWindowButton.setToggleState (s.meters, juce::dontSendNotification);
+        open.set (ParamData::isConnected, s.connected);
+        open.set (ParamData::canUndo, s.canUndo);
+        for (auto scale : { 1.0f, 2.0f })
+            out.save (s.name, bar, scale);
+    }
+
+    struct Row
+    {
+        const char* name;
+        juce::int64 serial;
+        bool linked, actionable;
+    };
+    for (const auto& r : { Row { "device_row_free", 1234567, false, true }, Row { "device_row_linked_here", 42, true, true },
+                           Row { "device_row_linked_elsewhere", 43, true, false }, Row { "device_row_busy", -1, false, false } })
+    {
+        juce::Component sheet;
+        juce::LookAndFeel_V4 look;
+        look.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff303030));
+        look.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff1e1e1e));
+        sheet.setLookAndFeel (&look);
+        MenuBar::DeviceComponent row (bar, r.serial, r.linked, r.actionable);
+        sheet.setSize (400, 25);
+        sheet.addAndMakeVisible (row);
+        row.setBounds (sheet.getLocalBounds());
+        for (auto scale : { 1.0f, 2.0f })
+            out.save (r.name, sheet, scale);
+        sheet.setLookAndFeel (nullptr);
+    }
+}

@@ -55,6 +55,17 @@ protected:
         editor.reset();
     }
 
+    // Another instance in the same host takes the unit with this serial through its own connection check.
+    bool linkInstanceTo (Varnel2PluginInstance& other, juce::int64 serial)
+    {
+        auto& otherRegistry = other.varnelParamsManager;
+        otherRegistry.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, true);
+        otherRegistry.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, serial);
+        other.timerCallback();
+        link.advance (HidManager::serviceIntervalMs);
+        return pumpUntil ([&] { return (bool) otherRegistry.getNonAutomatableParamValue (ParamData::isConnected); }, 5000);
+    }
+
     VN2_MetersWindow* metersWindow() const { return dynamic_cast<VN2_MetersWindow*> (instance->metersWindow.getComponent()); }
 
     juce::var na (int id) const { return registry.getNonAutomatableParamValue (id); }
