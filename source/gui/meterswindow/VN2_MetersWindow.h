@@ -31,6 +31,12 @@ public:
     int correctedHeight() const;
 
 private:
+    // Declared before the font policy: setting the look while it is built makes the window lay itself out.
+    Varnel2PluginInstance& instance;
+    Varnel2ParamsManager& registry;
+    bool closing = false;
+    bool correctionPosted = false;
+
     // The meters' texts name "Helvetica Neue": while the window lives they resolve through the policy.
     QfFontPolicy fontPolicy;
 
@@ -44,11 +50,6 @@ private:
     // X11 window managers are told only the size limits, not the ratio: a frame drag that leaves 5:3 is put right
     // once the drag's own resize has been handled.
     void correctAspectLater();
-
-    Varnel2PluginInstance& instance;
-    Varnel2ParamsManager& registry;
-    bool closing = false;
-    bool correctionPosted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VN2_MetersWindow)
 };
