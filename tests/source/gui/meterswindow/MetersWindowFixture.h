@@ -15,6 +15,11 @@ protected:
 
     VN2_MetersWindow& openWindow()
     {
+        // The display's one pointer is shared by every test: where another test left it, the new window could
+        // open under it and take the server's enter and move events as the user's.
+        const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (screen.getBottomRight().toFloat() - juce::Point<float> (1.0f, 1.0f));
+
         setNa (ParamData::windowMeterOpened, true);
         auto* window = metersWindow();
         EXPECT_NE (window, nullptr);
