@@ -1,4 +1,5 @@
 #include "VN2_MetersWindowComponent.h"
+#include "VN2_LufsMeter.h"
 #include "VN2_VScope.h"
 #include "VN2_VuMeter.h"
 
@@ -76,6 +77,7 @@ std::unique_ptr<juce::Component> VN2_MetersWindowComponent::createPage (int type
 {
     switch (type)
     {
+        case 1: return std::make_unique<VN2_LufsMeter> (instance, registry);
         case 2: return std::make_unique<VN2d_VU1_meter> (instance, registry);
         case 3: return std::make_unique<VN2d_VU2_meter> (instance, registry);
         case 4: return std::make_unique<VN2d_dBFS_meter> (instance, registry);

@@ -1,5 +1,6 @@
 #include "MetersWindowFixture.h"
 
+#include <gui/meterswindow/VN2_LufsMeter.h>
 #include <gui/meterswindow/VN2_VScope.h>
 
 #include <source/gui/meters/PanelFixture.h>
@@ -43,7 +44,7 @@ TEST_F (PageHostTest, EachTypeBuildsItsPageAndShortText)
     const auto none = [] (juce::Component* p) { return p == nullptr; };
     const Case cases[] = {
         { 0, "LIMITER", none },
-        { 1, "LUFS", none },
+        { 1, "LUFS", [] (juce::Component* p) { return dynamic_cast<VN2_LufsMeter*> (p) != nullptr; } },
         { 2, "VU1", [] (juce::Component* p) { return dynamic_cast<VN2d_VU1_meter*> (p) != nullptr; } },
         { 3, "VU2", [] (juce::Component* p) { return dynamic_cast<VN2d_VU2_meter*> (p) != nullptr; } },
         { 4, "dBFS", [] (juce::Component* p) { return dynamic_cast<VN2d_dBFS_meter*> (p) != nullptr; } },
