@@ -1,8 +1,9 @@
-// One display frame of each meters-window panel at its real size (frame step and paint), at 1x and 2x; each
-// should stay under 1 ms at 1x. The K-meter's window measurement is timed apart.
+// One display frame of each meters-window panel and of the editor's meters strip at its real size (frame step and
+// paint), at 1x and 2x; each should stay under 1 ms at 1x. The K-meter's window measurement is timed apart.
 #include "PaintOnce.h"
 
 #include <core/PluginInstance.h>
+#include <gui/editor/VN2_MetersComponent.h>
 #include <gui/meters/VN2_KMetersComp.h>
 #include <gui/meters/VN2_MeterWithWidgetComponent.h>
 #include <gui/meters/VN2_MetersWinComp.h>
@@ -61,6 +62,34 @@ void BM_LimiterPanelFrame (benchmark::State& state)
     }
 }
 BENCHMARK (BM_LimiterPanelFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+
+// Every value moves every frame: levels, holds (read-outs re-formatted, diodes toggling), reduction, clipper.
+void BM_EditorMetersStripFrame (benchmark::State& state)
+{
+    Rig rig;
+    auto& r = rig.registry();
+    VN2_MetersComponent strip (r);
+    auto frames = std::make_unique<HandFrames>();
+    auto& hand = *frames;
+    strip.setFrameSource (std::move (frames));
+    strip.setBounds (0, 0, 180, 410);
+    PaintOnce paint (strip, (float) state.range (0));
+    float level = -20.0f;
+    for (auto _ : state)
+    {
+        level = level > 1.0f ? -20.0f : level + 0.37f;
+        for (auto id : { ParamData::inputPeakLevelCh1, ParamData::inputPeakLevelCh2, ParamData::outputPeakLevelCh1,
+                         ParamData::outputPeakLevelCh2, ParamData::inputPeakHoldCh1, ParamData::inputPeakHoldCh2,
+                         ParamData::outputPeakHoldCh1, ParamData::outputPeakHoldCh2 })
+            r.setNonAutomatableParamValue (nullptr, id, level);
+        r.setNonAutomatableParamValue (nullptr, ParamData::gainReductionCh1, -level / 4.0f);
+        r.setNonAutomatableParamValue (nullptr, ParamData::gainReductionCh2, -level / 5.0f);
+        r.setNonAutomatableParamValue (nullptr, ParamData::clipperLevel, (level + 20.0f) / 21.0f);
+        hand.onFrame();
+        paint();
+    }
+}
+BENCHMARK (BM_EditorMetersStripFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 
 struct KRig : Rig
 {

@@ -219,7 +219,7 @@ void subButtonsAndCorner (EditorRig& rig, qf_gallery::Output& out)
     disabled.setToggleState (true, juce::dontSendNotification);
     out.save ("sub_buttons_ui" + juce::String (rig.scale, 0), sheet, 1.0f);
 
-    auto& corner = *rig.editor->resizeCorner;
+    auto& corner = rig.editor->resizeCorner;
     out.save ("corner_ui" + juce::String (rig.scale, 0), corner, 4.0f);
 }
 

@@ -4,7 +4,10 @@
 #include <ManualTime.h>
 
 #include <core/PluginInstance.h>
+#include <gui/meterswindow/VN2_KMeter.h>
+#include <gui/meterswindow/VN2_LimiterMeter.h>
 #include <gui/meterswindow/VN2_MetersWindowComponent.h>
+#include <gui/meterswindow/VN2_RtaMeter.h>
 #include <gui/meterswindow/VN2_VScope.h>
 #include <gui/meterswindow/VN2_VuMeter.h>
 
@@ -22,6 +25,11 @@ struct WindowRig
             { ParamData::outputPeakLevelCh1, -4.0 }, { ParamData::outputPeakLevelCh2, -9.0 },
             { ParamData::outputPeakHoldCh1, -1.5 },  { ParamData::outputPeakHoldCh2, -6.0 },
             { ParamData::outputRmsLevelCh1, -14.0 }, { ParamData::outputRmsLevelCh2, -18.0 },
+            { ParamData::inputPeakLevelCh1, -2.0 },  { ParamData::inputPeakLevelCh2, -7.0 },
+            { ParamData::gainReductionCh1, -3.0 },   { ParamData::gainReductionCh2, -1.5 },
+            { ParamData::clipperLevel, -0.8 },       { ParamData::windowKMeterPeakCh1, 6.0 },
+            { ParamData::windowKMeterPeakCh2, 2.0 }, { ParamData::windowKMeterAvgCh1, -3.0 },
+            { ParamData::windowKMeterAvgCh2, -8.0 },
         };
         for (const auto& [id, v] : levels)
             set (id, v);
@@ -41,6 +49,25 @@ struct WindowRig
         }
         if (auto* scope = dynamic_cast<VN2_VScope*> (content.getPage()))
             playInto (*scope);
+        if (auto* limiter = dynamic_cast<VN2_LimiterMeter*> (content.getPage()))
+            limiter->limiterPanel.frameStep();
+        if (auto* k = dynamic_cast<VN2_KMeter*> (content.getPage()))
+            k->kMeters.prepareToPaint (1000.0 / 60.0);
+    }
+
+    static VN2_SettingsPanel* panelOf (juce::Component* page)
+    {
+        if (auto* p = dynamic_cast<VN2d_dBFS_meter*> (page))
+            return &p->settingsPanel;
+        if (auto* p = dynamic_cast<VN2_VScope*> (page))
+            return &p->settingsPanel;
+        if (auto* p = dynamic_cast<VN2_LimiterMeter*> (page))
+            return &p->settingsPanel;
+        if (auto* p = dynamic_cast<VN2_KMeter*> (page))
+            return &p->settingsPanel;
+        if (auto* p = dynamic_cast<VN2_RtaMeter*> (page))
+            return &p->settingsPanel;
+        return nullptr;
     }
 
     // Half a second of a wide stereo mix, frame by frame, so the scope has its dots and its marker.
@@ -86,7 +113,8 @@ struct WindowRig
 QF_GALLERY_PAGE (meters_window)
 {
     WindowRig rig;
-    const std::pair<int, const char*> pages[] = { { 2, "vu1" }, { 3, "vu2" }, { 4, "dbfs" }, { 5, "ppm" }, { 8, "vscope" } };
+    const std::pair<int, const char*> pages[] = { { 0, "limiter" }, { 2, "vu1" },    { 3, "vu2" }, { 4, "dbfs" },
+                                                  { 5, "ppm" },     { 6, "kmeter" }, { 7, "rta" }, { 8, "vscope" } };
 
     for (const auto width : { 800, 1600 })
         for (const auto& [type, name] : pages)
@@ -99,16 +127,27 @@ QF_GALLERY_PAGE (meters_window)
             out.save (juce::String (name) + "_" + size + "_overlay_hidden", rig.content, 1.0f);
             rig.set (ParamData::windowMeterShowRemote, true);
 
-            VN2_SettingsPanel* panel = nullptr;
-            if (auto* dbfs = dynamic_cast<VN2d_dBFS_meter*> (rig.content.getPage()))
-                panel = &dbfs->settingsPanel;
-            if (auto* scope = dynamic_cast<VN2_VScope*> (rig.content.getPage()))
-                panel = &scope->settingsPanel;
-            if (panel != nullptr)
+            if (auto* panel = WindowRig::panelOf (rig.content.getPage()))
             {
                 panel->open();
                 out.save (juce::String (name) + "_" + size + "_panel", rig.content, 1.0f);
                 panel->close();
             }
         }
+}
+
+// The K-meter page on the unit's output with its -20 dBFS mark on each scale.
+QF_GALLERY_PAGE (kmeter_mark)
+{
+    WindowRig rig;
+    rig.set (ParamData::windowMeterSourceHd, 1);
+    for (const auto width : { 800, 1600 })
+    {
+        rig.show (6, width);
+        for (const auto& [scale, name] : { std::pair<int, const char*> { 0, "k12" }, { 1, "k14" }, { 2, "k20" } })
+        {
+            rig.set (ParamData::windowKMeterScale, scale);
+            out.save (juce::String (name) + "_" + juce::String (width), rig.content, 1.0f);
+        }
+    }
 }

@@ -15,7 +15,7 @@ QF_GALLERY_PAGE (motion_eye_tab)
 {
     ManualFrames frames;
     Backdrop backdrop;
-    EyeTabStandIn tab;
+    VN2d_RtaEyeButton2 tab;
     const juce::Rectangle<int> rest { -15, 20, 102, 80 };
     backdrop.setBounds (0, 0, 200, 120);
     tab.setBounds (rest.withX (-rest.getWidth()));

@@ -1,7 +1,10 @@
 #include "Gallery.h"
 
+#include <LinkForTests.h>
 #include <ManualTime.h>
 
+#include <core/PluginInstance.h>
+#include <gui/meters/VN2_RtaAnalyserView_new.h>
 #include <gui/meters/VN2_VScopeComponent.h>
 
 #include <random>
@@ -52,4 +55,42 @@ QF_GALLERY_PAGE (scope_views)
         for (float s : { 1.0f, 2.0f })
             out.save (juce::String ("vscope_") + name, view, s);
     }
+}
+
+QF_GALLERY_PAGE (rta_view)
+{
+    LinkForTests link { LinkForTests::noManager };
+    auto instance = std::make_unique<Varnel2PluginInstance>();
+    auto& registry = instance->varnelParamsManager;
+    const auto set = [&registry] (int id, juce::var v) { registry.setNonAutomatableParamValue (nullptr, id, v); };
+    set (ParamData::windowMeterSourceHd, ParamData::hardwareInput);
+    set (ParamData::windowRtaShowPeaks, true);
+    set (ParamData::windowRtaPeakHoldTime, 2);
+    set (ParamData::processorReadyToPlay, true);
+
+    // A programme-like spectrum, then a quieter one under the held peaks.
+    const auto bytesFor = [] (float lift)
+    {
+        juce::MemoryBlock block (30);
+        for (int band = 0; band < 30; ++band)
+        {
+            const auto level = -12.0f - 0.9f * std::abs ((float) band - 9.0f) - lift + 4.0f * std::sin ((float) band * 1.7f);
+            static_cast<juce::uint8*> (block.getData())[band] = (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (-level / 60.0f * 255.0f));
+        }
+        return block;
+    };
+
+    for (bool standard : { false, true })
+        for (int height : { 290, 370, 450 })
+        {
+            set (ParamData::windowRtaUseStandardColours, standard);
+            VN2_RtaAnalyserView_new view (registry, instance->rtaFftProcessor);
+            view.setSize (770, height);
+            view.startup.timerCallback();
+            set (ParamData::windowRtaHwMeasure, bytesFor (0.0f));
+            set (ParamData::windowRtaHwMeasure, bytesFor (9.0f));
+
+            for (float s : { 1.0f, 2.0f })
+                out.save ((standard ? "rta_standard_" : "rta_main_") + juce::String (height), view, s);
+        }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComponentRender.h"
+#include "EngineFeed.h"
 #include "ManualTime.h"
 
 #include <core/PluginInstance.h>
@@ -32,7 +33,6 @@ struct AnalyserRig
         QfFftBufferSetLayout layout ((int) o.sampleRate, blockSize);
         layout.appendLayout (true, 1);
         engine.prepareToPlay (o.sampleRate, layout);
-        block.setSize (1, blockSize);
 
         view = std::make_unique<VN2_FftAnalyserView> (registry, engine);
         auto source = std::make_unique<ManualFrameSource>();
@@ -59,39 +59,13 @@ struct AnalyserRig
     // goes in and the FFT side runs. The signal is a sample for each sample index.
     void play (double ms, const std::function<float (juce::int64)>& signal, double frameMs = 1000.0 / 60.0)
     {
-        const auto end = clock.nowMs + ms;
-
-        while (clock.nowMs + 1.0e-9 < end)
-        {
-            clock.advance (juce::jmin (frameMs, end - clock.nowMs));
-            feedUntil ((juce::int64) std::llround ((clock.nowMs - startMs) * options.sampleRate / 1000.0), signal);
-            frames->step();
-        }
+        feed.play (ms, signal, *frames, frameMs);
     }
 
     // A sine (amplitude 0 for silence).
     void play (double ms, double frequency, float amplitude, double frameMs = 1000.0 / 60.0)
     {
-        const auto rate = options.sampleRate;
-        play (ms, [=] (juce::int64 i) { return amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (double) i / rate); },
-              frameMs);
-    }
-
-    void feedUntil (juce::int64 sampleTarget, const std::function<float (juce::int64)>& signal)
-    {
-        while (sampleIndex < sampleTarget)
-        {
-            const int n = (int) juce::jmin ((juce::int64) blockSize, sampleTarget - sampleIndex);
-            block.clear();
-
-            for (int i = 0; i < n; ++i)
-                block.setSample (0, i, signal (sampleIndex + i));
-
-            engine.addBufferSet (&block, n);
-            sampleIndex += n;
-
-            while (engine.runPass() == QfFftProcessor::PassResult::processed) {}
-        }
+        play (ms, feed.sine (frequency, amplitude), frameMs);
     }
 
     double binFrequency (int bin) const { return bin * options.sampleRate / engine.getTransformSize(); }
@@ -122,12 +96,11 @@ struct AnalyserRig
     Options options;
     static constexpr int blockSize = 256;
     ManualClock clock;
-    double startMs = clock.nowMs;
-    juce::int64 sampleIndex = 0;
-    juce::AudioBuffer<float> block;
     Varnel2PluginInstance instance;
     Varnel2ParamsManager& registry = instance.varnelParamsManager;
     QfFftProcessor engine { QfFftProcessor::Worker::caller };
+    EngineFeed feed { engine, clock, options.sampleRate, blockSize };
+    juce::int64& sampleIndex = feed.sampleIndex;
     ManualFrameSource* frames = nullptr;
     std::unique_ptr<VN2_FftAnalyserView> view;
 };

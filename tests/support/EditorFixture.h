@@ -16,6 +16,13 @@ public:
         editorHolder.reset (instance->createEditorIfNeeded());
         editor = dynamic_cast<Varnel2AudioProcessorEditor*> (editorHolder.get());
         jassert (editor != nullptr);
+
+        // A bare surface: the editor's own parts would lie over and under the widgets under test. The corner
+        // stays, as its own tests need it.
+        for (auto* child : editor->getChildren())
+            if (child != &editor->resizeCorner)
+                child->setVisible (false);
+
         setScale (uiScale);
     }
 

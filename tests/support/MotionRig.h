@@ -1,6 +1,7 @@
 #pragma once
 
 #include <qf_gui/include_qf_gui.h>
+#include <gui/widgets/VN2d_RtaEyeButton2.h>
 
 #include "ComponentRender.h"
 #include "ManualTime.h"
@@ -109,19 +110,7 @@ struct MessageLog : juce::ActionListener
     juce::StringArray messages;
 };
 
-// Something of the eye tab's size and rough look to animate until the tab itself can be.
-struct EyeTabStandIn : juce::Component
-{
-    void paint (juce::Graphics& g) override
-    {
-        g.setColour (juce::Colour (0xff2a2f36));
-        g.fillRoundedRectangle (getLocalBounds().toFloat(), 12.0f);
-        g.setColour (juce::Colour (0xffe0a030));
-        g.fillEllipse (getLocalBounds().removeFromRight (getHeight()).reduced (14).toFloat());
-    }
-};
-
-// A page with one child to animate, laid out like the analyser page and its eye tab at scale 1.
+// A page with the analyser page's eye tab to animate, laid out as at scale 1.
 struct MotionStage
 {
     MotionStage()
@@ -134,7 +123,7 @@ struct MotionStage
 
     const juce::Rectangle<int> rest { -15, 392, 102, 80 };
     juce::Component page;
-    EyeTabStandIn child;
+    VN2d_RtaEyeButton2 child;
 };
 
 inline QfProxyComponent* findProxy (juce::Component& parent)

@@ -352,9 +352,9 @@ void VN2_KMetersComp::nonAutomatableParamValueChanged (int id, juce::var value)
 
         case ParamData::windowKMeterScale:
         {
-            const int scale = (int) value;
-            if (scale < ParamData::k12 || scale > ParamData::k20)
-                break;
+            // Any value but K-12 and K-14 reads as K-20, so the bars, the ruler and the page's mark agree.
+            const int v = (int) value;
+            const int scale = v == ParamData::k12 || v == ParamData::k14 ? v : (int) ParamData::k20;
             kTop = scale == ParamData::k12 ? 12.0f : (scale == ParamData::k14 ? 14.0f : 20.0f);
             maxLevel = kTop + 4.0f;
             scaleChanged = true;

@@ -275,6 +275,26 @@ void VN2_MeterWithWidgetComponent::closeSliderModesMenu (int mode)
     registry.setNonAutomatableParamValue (nullptr, ParamData::windowMeterWidgetMode, mode);
 }
 
+void VN2_MeterWithWidgetComponent::hideModeChooser()
+{
+    for (juce::Component* c : { (juce::Component*) &greyout, (juce::Component*) &rmsLevelButton,
+                                (juce::Component*) &crestFactorButton, (juce::Component*) &ioGainButton })
+    {
+        c->setAlwaysOnTop (false);
+        c->setVisible (false);
+    }
+    inSlider.setAlwaysOnTop (false);
+    outSlider.setAlwaysOnTop (false);
+}
+
+void VN2_MeterWithWidgetComponent::showWidget (bool show)
+{
+    for (juce::Component* c : { (juce::Component*) &inSlider, (juce::Component*) &outSlider, (juce::Component*) &modeButton })
+        c->setVisible (show);
+
+    hideModeChooser();
+}
+
 void VN2_MeterWithWidgetComponent::visibilityChanged()
 {
     if (! isChooserOpen())

@@ -40,6 +40,10 @@ public:
     void openSliderModesMenu();
     void closeSliderModesMenu (int mode);
     bool isChooserOpen() const { return greyout.isVisible(); }
+    // The pages' overlay: the two read-outs and the mode button shown or hidden, the mode chooser closed
+    // without choosing.
+    void showWidget (bool show);
+    void hideModeChooser();
 
     static juce::String captionForMode (int mode);
 

@@ -2,24 +2,15 @@
 
 #include <gui/look/Palettes.h>
 
+#include "MeterSettingsMenu.h"
+
 namespace
 {
-constexpr int settingsZoom = 500, settingsPeak = 511, settingsRms = 512, settingsShowThreshold = 520,
-              settingsShowPeaks = 530, settingsFall6 = 541, settingsFall12 = 542, settingsFall24 = 543,
-              settingsHoldShort = 551, settingsHoldLong = 552, settingsHoldInf = 553, settingsRmsCorrection = 560;
-
-constexpr int peakLevelIds[] = { ParamData::inputPeakLevelCh1, ParamData::inputPeakLevelCh2,
-                                 ParamData::outputPeakLevelCh1, ParamData::outputPeakLevelCh2 };
-constexpr int rmsLevelIds[] = { ParamData::inputRmsLevelCh1, ParamData::inputRmsLevelCh2,
-                                ParamData::outputRmsLevelCh1, ParamData::outputRmsLevelCh2 };
 constexpr int fixedIds[] = { ParamData::hiResolutionMeters, ParamData::inputPeakHoldCh1, ParamData::inputPeakHoldCh2,
                              ParamData::outputPeakHoldCh1, ParamData::outputPeakHoldCh2, ParamData::gainReductionCh1,
                              ParamData::gainReductionCh2, ParamData::clipperLevel, ParamData::showThreshold,
                              ParamData::showPeaks, ParamData::verticalMeterType, ParamData::isConnected,
                              ParamData::limiterMeterHoldPeakReset };
-
-// -51 dB and below is the unit's "no hold yet".
-juce::String holdText (float hold) { return hold <= -51.0f ? juce::String ("---") : juce::String (hold, 1); }
 
 void styleLabel (juce::Label& label, const juce::String& text)
 {
@@ -85,10 +76,7 @@ VN2_MetersWinComp::~VN2_MetersWinComp()
     registry.removeParamListener (this, ParamData::inputGain);
     for (auto id : fixedIds)
         registry.removeNonAutomatableParamListener (this, id);
-    for (auto id : peakLevelIds)
-        registry.removeNonAutomatableParamListener (this, id);
-    for (auto id : rmsLevelIds)
-        registry.removeNonAutomatableParamListener (this, id);
+    removeLevelIds (registry, *this);
     masterReference.clear();
 }
 
@@ -100,43 +88,16 @@ void VN2_MetersWinComp::paramValueChanged (QfParamsManager::AutomatableParamList
 
 void VN2_MetersWinComp::nonAutomatableParamValueChanged (int id, juce::var value)
 {
-    const auto f = (float) (double) value;
+    if (store (id, value))
+        return;
     switch (id)
     {
-        case ParamData::isConnected:
-            if (! (bool) value)
-            {
-                for (int c = 0; c < 2; ++c)
-                {
-                    inLevels[c] = inHolds[c] = outLevels[c] = outHolds[c] = -100.0f;
-                    gainReductions[c] = 0.0f;
-                }
-                clipperValue = 0.0f;
-            }
-            break;
         case ParamData::hiResolutionMeters: applyScaleType ((bool) value); break;
-        case ParamData::inputPeakLevelCh1:
-        case ParamData::inputRmsLevelCh1: inLevels[0] = f; break;
-        case ParamData::inputPeakLevelCh2:
-        case ParamData::inputRmsLevelCh2: inLevels[1] = f; break;
-        case ParamData::inputPeakHoldCh1: inHolds[0] = f; break;
-        case ParamData::inputPeakHoldCh2: inHolds[1] = f; break;
-        case ParamData::outputPeakLevelCh1:
-        case ParamData::outputRmsLevelCh1: outLevels[0] = f; break;
-        case ParamData::outputPeakLevelCh2:
-        case ParamData::outputRmsLevelCh2: outLevels[1] = f; break;
-        case ParamData::outputPeakHoldCh1: outHolds[0] = f; break;
-        case ParamData::outputPeakHoldCh2: outHolds[1] = f; break;
-        case ParamData::gainReductionCh1: gainReductions[0] = -f; break;
-        case ParamData::gainReductionCh2: gainReductions[1] = -f; break;
-        case ParamData::clipperLevel: clipperValue = f; break;
         case ParamData::limiterMeterHoldPeakReset:
             if ((bool) value)
-                for (auto holdId : { ParamData::inputPeakHoldCh1, ParamData::inputPeakHoldCh2,
-                                     ParamData::outputPeakHoldCh1, ParamData::outputPeakHoldCh2 })
-                    registry.setNonAutomatableParamValue (nullptr, holdId, -51.0);
+                resetHolds (registry);
             break;
-        case ParamData::verticalMeterType: selectLevelIds ((int) value); break;
+        case ParamData::verticalMeterType: selectLevelIds (registry, *this, (int) value); break;
         case ParamData::showThreshold:
             thresholdMarker->setVisible ((bool) value);
             if (! (bool) value)
@@ -146,30 +107,9 @@ void VN2_MetersWinComp::nonAutomatableParamValueChanged (int id, juce::var value
                 setMarkerState (0);
             }
             break;
-        case ParamData::showPeaks:
-            showPeaks = (bool) value;
-            for (int c = 0; c < 2; ++c)
-            {
-                inBars[c]->showHold = showPeaks;
-                outBars[c]->showHold = showPeaks;
-                inBars[c]->repaint();
-                outBars[c]->repaint();
-            }
-            break;
+        case ParamData::showPeaks: setShowPeaks (bars(), (bool) value); break;
         default: break;
     }
-}
-
-void VN2_MetersWinComp::selectLevelIds (int meterType)
-{
-    if (meterType != 0 && meterType != 1)
-        return;
-    const auto& leave = meterType == 1 ? peakLevelIds : rmsLevelIds;
-    const auto& join = meterType == 1 ? rmsLevelIds : peakLevelIds;
-    for (auto id : leave)
-        registry.removeNonAutomatableParamListener (this, id);
-    for (auto id : join)
-        registry.addNonAutomatableParamListener (this, id, QfParamsManager::initialCallback);
 }
 
 void VN2_MetersWinComp::applyScaleType (bool zoomed)
@@ -341,90 +281,16 @@ void VN2_MetersWinComp::endDrag()
 }
 
 //==============================================================================
-void VN2_MetersWinComp::showClipDiodeHint (bool show)
-{
-    if (show && ! clipHintShown)
-    {
-        clipHintShown = true;
-        meterHintShown = false;
-        registry.setNonAutomatableParamValue (nullptr, ParamData::hintDescription, juce::String (clipHintText));
-    }
-    else if (! show && clipHintShown)
-    {
-        clipHintShown = false;
-        registry.setNonAutomatableParamValue (nullptr, ParamData::hintDescription, juce::String());
-    }
-}
-
-void VN2_MetersWinComp::showMeterHint (bool show)
-{
-    if (show && ! meterHintShown)
-    {
-        meterHintShown = true;
-        clipHintShown = false;
-        registry.setNonAutomatableParamValue (nullptr, ParamData::hintDescription, juce::String (meterHintText));
-    }
-    else if (! show && meterHintShown)
-    {
-        meterHintShown = false;
-        registry.setNonAutomatableParamValue (nullptr, ParamData::hintDescription, juce::String());
-    }
-}
+void VN2_MetersWinComp::showClipDiodeHint (bool show) { hints.showClipDiodeHint (show); }
+void VN2_MetersWinComp::showMeterHint (bool show) { hints.showMeterHint (show); }
 
 //==============================================================================
-juce::PopupMenu VN2_MetersWinComp::buildSettingsMenu (const Varnel2ParamsManager& r)
-{
-    const auto na = [&r] (int id) { return r.getNonAutomatableParamValue (id); };
-    juce::PopupMenu m;
-    m.addItem (settingsZoom, "Meter scale zoom", true, (bool) na (ParamData::hiResolutionMeters));
-    m.addSeparator();
-    m.addSectionHeader ("Vertical meter type");
-    m.addItem (settingsPeak, "peak", true, (int) na (ParamData::verticalMeterType) == 0);
-    m.addItem (settingsRms, "RMS", true, (int) na (ParamData::verticalMeterType) == 1);
-    m.addSeparator();
-    m.addItem (settingsShowThreshold, "Show threshold", true, (bool) na (ParamData::showThreshold));
-    m.addSeparator();
-    m.addItem (settingsShowPeaks, "Show peaks", true, (bool) na (ParamData::showPeaks));
-    m.addSeparator();
-    m.addSectionHeader ("Peak fall rate [dB/s]");
-    m.addItem (settingsFall24, "24", true, (int) na (ParamData::peakFallRate) == 2);
-    m.addItem (settingsFall12, "12", true, (int) na (ParamData::peakFallRate) == 1);
-    m.addItem (settingsFall6, "6", true, (int) na (ParamData::peakFallRate) == 0);
-    m.addSeparator();
-    m.addSectionHeader ("Peak hold time");
-    m.addItem (settingsHoldShort, "short", true, (int) na (ParamData::peakFallTime) == 0);
-    m.addItem (settingsHoldLong, "long", true, (int) na (ParamData::peakFallTime) == 1);
-    m.addItem (settingsHoldInf, "inf", true, (int) na (ParamData::peakFallTime) == 2);
-    m.addSeparator();
-    m.addItem (settingsRmsCorrection, "RMS +3dB correction", true, (bool) na (ParamData::rms3dbCorrection));
-    return m;
-}
+juce::PopupMenu VN2_MetersWinComp::buildSettingsMenu (const Varnel2ParamsManager& r) { return MeterSettingsMenu::build (r); }
 
 void VN2_MetersWinComp::settingsMenuItemChosen (int itemId)
 {
-    const auto toggle = [this] (int id)
-    { registry.setNonAutomatableParamValue (nullptr, id, ! (bool) registry.getNonAutomatableParamValue (id)); };
-    const auto set = [this] (int id, int v) { registry.setNonAutomatableParamValue (nullptr, id, v); };
-
-    switch (itemId)
-    {
-        case settingsZoom:
-            toggle (ParamData::hiResolutionMeters);
-            applyScaleType ((bool) registry.getNonAutomatableParamValue (ParamData::hiResolutionMeters));
-            break;
-        case settingsPeak: set (ParamData::verticalMeterType, 0); break;
-        case settingsRms: set (ParamData::verticalMeterType, 1); break;
-        case settingsShowThreshold: toggle (ParamData::showThreshold); break;
-        case settingsShowPeaks: toggle (ParamData::showPeaks); break;
-        case settingsFall6: set (ParamData::peakFallRate, 0); break;
-        case settingsFall12: set (ParamData::peakFallRate, 1); break;
-        case settingsFall24: set (ParamData::peakFallRate, 2); break;
-        case settingsHoldShort: set (ParamData::peakFallTime, 0); break;
-        case settingsHoldLong: set (ParamData::peakFallTime, 1); break;
-        case settingsHoldInf: set (ParamData::peakFallTime, 2); break;
-        case settingsRmsCorrection: toggle (ParamData::rms3dbCorrection); break;
-        default: break;
-    }
+    if (MeterSettingsMenu::apply (registry, itemId) && itemId == MeterSettingsMenu::zoomItem)
+        applyScaleType ((bool) registry.getNonAutomatableParamValue (ParamData::hiResolutionMeters));
 }
 
 std::function<void (int)> VN2_MetersWinComp::settingsMenuResultCallback()
@@ -439,21 +305,7 @@ std::function<void (int)> VN2_MetersWinComp::settingsMenuResultCallback()
 
 juce::PopupMenu VN2_MetersWinComp::buildThresholdMenu()
 {
-    const bool linked = (bool) registry.getNonAutomatableParamValue (ParamData::linkInOutParam);
-    juce::PopupMenu m;
-    juce::PopupMenu::Item item ("Gain link");
-    item.itemID = 1;
-    item.setTicked (linked);
-    item.setEnabled (true);
-    // The action may run after the panel is gone; it then does nothing.
-    item.setAction ([safeSelf = juce::Component::SafePointer<VN2_MetersWinComp> (this), linked]
-                    {
-                        if (safeSelf != nullptr)
-                            safeSelf->registry.setNonAutomatableParamValue (safeSelf.getComponent(),
-                                                                            ParamData::linkInOutParam, ! linked);
-                    });
-    m.addItem (std::move (item));
-    return m;
+    return MeterSettingsMenu::gainLink (registry, *this, this);
 }
 
 void VN2_MetersWinComp::openMenu()
@@ -510,13 +362,7 @@ void VN2_MetersWinComp::resized()
                          &outHoldLabels[0], &outHoldLabels[1] })
         label->setFont (juce::Font (14.0f));
 
-    for (int c = 0; c < 2; ++c)
-    {
-        inBars[c]->repaint();
-        outBars[c]->repaint();
-        grBars[c]->repaint();
-    }
-    ruler->repaint();
+    repaintScales (bars());
 
     if (frameSource == nullptr)
         setFrameSource (std::make_unique<QfVBlankFrameSource>());
@@ -532,35 +378,13 @@ void VN2_MetersWinComp::setFrameSource (std::unique_ptr<QfFrameSource> source)
 
 void VN2_MetersWinComp::frameStep()
 {
-    ruler->scaleType = translator.scaleType;
-    ruler->repaint();
-
-    const auto lightIf = [] (VN2_GainMonitor& bar, float hold)
-    {
-        if (hold >= bar.clipLevel)
-        {
-            if (! bar.clipDiode.lit)
-                bar.clipDiode.light();
-        }
-        else if (bar.clipDiode.lit)
-            bar.clipDiode.unlight();
-    };
-
-    for (int c = 0; c < 2; ++c)
-    {
-        inHoldLabels[c].setText (holdText (inHolds[c]), juce::dontSendNotification);
-        outHoldLabels[c].setText (holdText (outHolds[c]), juce::dontSendNotification);
-        lightIf (*inBars[c], inHolds[c]);
-        lightIf (*outBars[c], outHolds[c]);
-        inBars[c]->level = inLevels[c];
-        grBars[c]->gainReduction = gainReductions[c];
-        outBars[c]->level = outLevels[c];
-        if (showPeaks)
-        {
-            inBars[c]->holdLevel = inHolds[c];
-            outBars[c]->holdLevel = outHolds[c];
-        }
-    }
-    clipperBar->clipperLevel = clipperValue;
+    drawFrame (bars(), translator.scaleType);
     repaint();
+}
+
+UnitMeterValues::Bars VN2_MetersWinComp::bars()
+{
+    return { { inBars[0].get(), inBars[1].get() }, { grBars[0].get(), grBars[1].get() },
+             { outBars[0].get(), outBars[1].get() }, clipperBar.get(), ruler.get(),
+             { &inHoldLabels[0], &inHoldLabels[1] }, { &outHoldLabels[0], &outHoldLabels[1] } };
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "MeterHints.h"
 #include "ThresholdMarkerHorizontal.h"
+#include "UnitMeterValues.h"
 #include "VN2_ClippDiode.h"
 #include "VN2_ClipperMonitorHirizontal.h"
 #include "VN2_GainMonitorHorizontal.h"
@@ -16,6 +18,7 @@
 // the peak holds with their clip diodes, and the threshold marker that sets the input gain. It lays itself
 // out in fixed units (766 x 296); its page scales it with a transform.
 class VN2_MetersWinComp : public juce::Component,
+                          public UnitMeterValues,
                           public QfParamsManager::AutomatableParamListener,
                           public QfParamsManager::NonAutomatableParamListener
 {
@@ -52,17 +55,10 @@ public:
     void setFrameSource (std::unique_ptr<QfFrameSource> source);
     void frameStep();
 
-    static constexpr auto meterHintText = "Level meters and threshold marker. For more settings use right click.";
-    static constexpr auto clipHintText = "Clipping indicators, click to reset. Watch to not over clip the input "
-                                         "(clipped output is normal when you use the clipper).";
+    static constexpr auto meterHintText = MeterHints::meterHintText;
+    static constexpr auto clipHintText = MeterHints::clipHintText;
 
     Varnel2ParamsManager& registry;
-    float inLevels[2] { -100.0f, -100.0f };
-    float inHolds[2] { -100.0f, -100.0f };
-    float gainReductions[2] { 0.0f, 0.0f };
-    float outLevels[2] { -100.0f, -100.0f };
-    float outHolds[2] { -100.0f, -100.0f };
-    float clipperValue = 0.0f;
 
     VN2_MeterDbToDimensionTranslator translator;
     juce::Label inLabel;
@@ -80,10 +76,9 @@ public:
     std::unique_ptr<VN2_MeterRullerHorizontal> ruler;
     std::unique_ptr<ThresholdMarkerHorizontal> thresholdMarker;
 
-    bool clipHintShown = false, meterHintShown = false;
+    MeterHints hints { registry };
     std::unique_ptr<juce::PopupMenu> menu;
     PopupMenu_LAF menuLookAndFeel;
-    bool showPeaks = true;
     float gainMin = 0.0f, gainMax = 20.0f;
     float markerMinX = 0.0f, markerMaxX = 0.0f, markerX = 0.0f;
     float dragAnchorX = -100.0f;
@@ -97,9 +92,9 @@ private:
     void placeMarker();
     void setMarkerState (int state);
     void applyScaleType (bool zoomed);
-    void selectLevelIds (int meterType);
     void hover (juce::Point<int> p, bool alsoHintsInMarkerZone);
     void endDrag();
+    UnitMeterValues::Bars bars();
 
     std::unique_ptr<QfFrameSource> frameSource;
     bool dragGestureOpen = false;

@@ -1,5 +1,8 @@
 #include "VN2_MetersWindowComponent.h"
+#include "VN2_KMeter.h"
+#include "VN2_LimiterMeter.h"
 #include "VN2_LufsMeter.h"
+#include "VN2_RtaMeter.h"
 #include "VN2_VScope.h"
 #include "VN2_VuMeter.h"
 
@@ -77,11 +80,14 @@ std::unique_ptr<juce::Component> VN2_MetersWindowComponent::createPage (int type
 {
     switch (type)
     {
+        case 0: return std::make_unique<VN2_LimiterMeter> (instance, registry);
         case 1: return std::make_unique<VN2_LufsMeter> (instance, registry);
         case 2: return std::make_unique<VN2d_VU1_meter> (instance, registry);
         case 3: return std::make_unique<VN2d_VU2_meter> (instance, registry);
         case 4: return std::make_unique<VN2d_dBFS_meter> (instance, registry);
         case 5: return std::make_unique<VN2d_PPM_meter> (instance, registry);
+        case 6: return std::make_unique<VN2_KMeter> (instance, registry);
+        case 7: return std::make_unique<VN2_RtaMeter> (instance, registry);
         case 8: return std::make_unique<VN2_VScope> (instance, registry);
         default: return {};
     }
@@ -150,9 +156,25 @@ void VN2_MetersWindowComponent::bringTypeButtonToFront()
     typeButton.setAlwaysOnTop (true);
 }
 
-void VN2_MetersWindowComponent::mouseDown (const juce::MouseEvent&)
+bool VN2_MetersWindowComponent::keepsItsOwnClick (const juce::MouseEvent& e) const
+{
+    auto* rta = currentType == 7 ? dynamic_cast<VN2_RtaMeter*> (page.get()) : nullptr;
+    if (rta == nullptr)
+        return false;
+
+    // The analyser's inner area and the eye tab handle their own clicks. Both are compared on screen, where the
+    // view is drawn scaled.
+    const auto p = e.getEventRelativeTo (rta).getPosition();
+    return rta->analyserView.getBoundsInParent().reduced (20).contains (p)
+        || rta->eyeTab.getBoundsInParent().reduced (10).contains (p);
+}
+
+void VN2_MetersWindowComponent::mouseDown (const juce::MouseEvent& e)
 {
     if ((bool) registry.getNonAutomatableParamValue (ParamData::windowMeterShowRemote))
+        return;
+
+    if (keepsItsOwnClick (e))
         return;
 
     registry.setNonAutomatableParamValue (nullptr, ParamData::windowMeterShowRemote, true);

@@ -53,6 +53,8 @@ public:
 
 private:
     void buildPage (int type);
+    // A click the page keeps for itself does not bring the overlay back.
+    bool keepsItsOwnClick (const juce::MouseEvent& e) const;
     void showOverlay (bool show);
 
     Varnel2PluginInstance& instance;

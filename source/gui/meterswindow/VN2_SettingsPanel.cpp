@@ -90,6 +90,17 @@ void VN2_SettingsPanel::close()
         host->bringTypeButtonToFront();
 }
 
+void VN2_SettingsPanel::placeWithGear (juce::Component& gear, float s)
+{
+    auto* page = getParentComponent();
+    if (page == nullptr)
+        return;
+
+    const auto r = [s] (float k) { return juce::roundToInt (k * s); };
+    gear.setBounds (page->getWidth() - r (60.0f) - r (17.0f), r (17.0f), r (60.0f), r (60.0f));
+    setBounds (page->getLocalBounds());
+}
+
 void VN2_SettingsPanel::mouseDown (const juce::MouseEvent& e)
 {
     const auto p = e.getPosition();

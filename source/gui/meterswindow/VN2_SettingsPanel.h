@@ -33,6 +33,9 @@ public:
     // Hides the panel and brings the window's type button back in front.
     void close();
 
+    // The page's gear in the top-right corner, 60 units square and 17 from the edges, and the panel over the page.
+    void placeWithGear (juce::Component& gear, float s);
+
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;

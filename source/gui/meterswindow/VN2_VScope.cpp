@@ -37,18 +37,6 @@ VN2_VScope::~VN2_VScope()
     registry.removeNonAutomatableParamListener (this, ParamData::windowVscopeAlwaysShowWidget);
 }
 
-void VN2_VScope::hideModeChooser()
-{
-    for (juce::Component* c : { (juce::Component*) &greyout, (juce::Component*) &rmsLevelButton,
-                                (juce::Component*) &crestFactorButton, (juce::Component*) &ioGainButton })
-    {
-        c->setAlwaysOnTop (false);
-        c->setVisible (false);
-    }
-    inSlider.setAlwaysOnTop (false);
-    outSlider.setAlwaysOnTop (false);
-}
-
 void VN2_VScope::nonAutomatableParamValueChangedImpl (int id, juce::var)
 {
     if (id != ParamData::windowVscopeAlwaysShowWidget && id != ParamData::windowMeterShowRemote)
@@ -61,10 +49,7 @@ void VN2_VScope::nonAutomatableParamValueChangedImpl (int id, juce::var)
                                 (juce::Component*) &internalButton, (juce::Component*) &eyeButton })
         c->setVisible (remote);
 
-    for (juce::Component* c : { (juce::Component*) &inSlider, (juce::Component*) &outSlider, (juce::Component*) &modeButton })
-        c->setVisible (always || remote);
-
-    hideModeChooser();
+    showWidget (always || remote);
 }
 
 void VN2_VScope::resizedImpl()

@@ -41,8 +41,5 @@ public:
     bool layoutDone = false;
 
 private:
-    // Closes the widget's mode chooser without choosing.
-    void hideModeChooser();
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VN2_VScope)
 };

@@ -11,8 +11,9 @@ TEST (MotionAllocation, FrameStepsOfARunningTaskAllocateNothing)
         MotionStage stage;
         QfVBlankComponentAnimator animator (frames.factory(), frames.animatorClock());
 
-        // Long enough that 1 000 one-millisecond frames keep it moving and fading.
-        const juce::Rectangle<int> to { 600, 0, 300, 200 };
+        // Long enough that 1 000 one-millisecond frames keep it moving and fading. The tab keeps its size, as it
+        // does when it slides: a resize is the tab's own work (its shadow), not the animator's.
+        const auto to = stage.rest.withPosition (600, 0);
         animator.animateComponent (&stage.child, &to, 0.25f, 10000, useProxy, 1.0, 1.0, [] {}, [] {});
         frames.frameAt (frames.now() + 1);
 

@@ -31,6 +31,20 @@ protected:
         return *c;
     }
 
+    // The host's save of this instance restored into a fresh one that has a unit linked.
+    std::unique_ptr<Varnel2PluginInstance> restoreIntoFreshInstance()
+    {
+        pumpMessages();
+        juce::MemoryBlock state;
+        instance->getStateInformation (state);
+
+        auto fresh = std::make_unique<Varnel2PluginInstance>();
+        fresh->varnelParamsManager.setNonAutomatableParamValue (nullptr, ParamData::isConnected, true);
+        fresh->setStateInformation (state.getData(), (int) state.getSize());
+        pumpMessages();
+        return fresh;
+    }
+
     template <typename Page>
     Page* pageAs()
     {

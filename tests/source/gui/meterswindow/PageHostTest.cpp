@@ -1,6 +1,9 @@
 #include "MetersWindowFixture.h"
 
+#include <gui/meterswindow/VN2_KMeter.h>
+#include <gui/meterswindow/VN2_LimiterMeter.h>
 #include <gui/meterswindow/VN2_LufsMeter.h>
+#include <gui/meterswindow/VN2_RtaMeter.h>
 #include <gui/meterswindow/VN2_VScope.h>
 
 #include <source/gui/meters/PanelFixture.h>
@@ -41,16 +44,15 @@ TEST_F (PageHostTest, EachTypeBuildsItsPageAndShortText)
         std::function<bool (juce::Component*)> isPage;
     };
 
-    const auto none = [] (juce::Component* p) { return p == nullptr; };
     const Case cases[] = {
-        { 0, "LIMITER", none },
+        { 0, "LIMITER", [] (juce::Component* p) { return dynamic_cast<VN2_LimiterMeter*> (p) != nullptr; } },
         { 1, "LUFS", [] (juce::Component* p) { return dynamic_cast<VN2_LufsMeter*> (p) != nullptr; } },
         { 2, "VU1", [] (juce::Component* p) { return dynamic_cast<VN2d_VU1_meter*> (p) != nullptr; } },
         { 3, "VU2", [] (juce::Component* p) { return dynamic_cast<VN2d_VU2_meter*> (p) != nullptr; } },
         { 4, "dBFS", [] (juce::Component* p) { return dynamic_cast<VN2d_dBFS_meter*> (p) != nullptr; } },
         { 5, "PPM", [] (juce::Component* p) { return dynamic_cast<VN2d_PPM_meter*> (p) != nullptr; } },
-        { 6, "K-METER", none },
-        { 7, "RTA", none },
+        { 6, "K-METER", [] (juce::Component* p) { return dynamic_cast<VN2_KMeter*> (p) != nullptr; } },
+        { 7, "RTA", [] (juce::Component* p) { return dynamic_cast<VN2_RtaMeter*> (p) != nullptr; } },
         { 8, "V-SCOPE", [] (juce::Component* p) { return dynamic_cast<VN2_VScope*> (p) != nullptr; } },
     };
 
@@ -245,16 +247,9 @@ TEST_F (PageHostTest, TheWindowComesBackInAFreshInstanceWhereAndAsItWas)
     };
     for (const auto& [id, v] : settings)
         setNa (id, v);
-    pumpMessages();
 
-    juce::MemoryBlock state;
-    instance->getStateInformation (state);
-
-    auto fresh = std::make_unique<Varnel2PluginInstance>();
+    auto fresh = restoreIntoFreshInstance();
     auto& freshRegistry = fresh->varnelParamsManager;
-    freshRegistry.setNonAutomatableParamValue (nullptr, isConnected, true);
-    fresh->setStateInformation (state.getData(), (int) state.getSize());
-    pumpMessages();
 
     auto* reopened = dynamic_cast<VN2_MetersWindow*> (fresh->metersWindow.getComponent());
     ASSERT_NE (reopened, nullptr);

@@ -68,7 +68,7 @@ TEST (HudButton, OffOnAndDisabledLooks)
         EXPECT_TRUE (button.getToggleState());
         button.setToggleState (false, juce::dontSendNotification);
         const auto inEditor = qf_test::renderInParent (button, 1.0f);
-        EXPECT_TRUE (colourNear (inEditor.at (faceAt), over (juce::Colour (0xff36383d), VN2_Colours::ButtonHudBkg, 0.25f), 3));
+        EXPECT_TRUE (colourNear (inEditor.at (faceAt), over (VN2_Colours::Background, VN2_Colours::ButtonHudBkg, 0.25f), 3));
 
         rig.editor->setEnabled (true);
         EXPECT_FLOAT_EQ (button.getAlpha(), 1.0f);
@@ -145,7 +145,8 @@ TEST (HudButton, ButtonsOfTheAnalyserSettingsFollowTheEditorSize)
         float expected;
     };
 
-    for (const auto& c : { Case { "settings panel at 1.5", 1.5, 1.5f }, Case { "settings panel at 0.75", 0.75, 0.75f } })
+    // The editor takes a stored size and publishes the scale of the whole pixels it ends up with.
+    for (const auto& c : { Case { "settings panel at 1.5", 1.5, 1478.0f / 985.0f }, Case { "settings panel at 0.75", 0.75, 739.0f / 985.0f } })
     {
         SCOPED_TRACE (c.where);
         rig.registry.setNonAutomatableParamValue (nullptr, ParamData::editorSize, c.editorSize);
@@ -171,7 +172,7 @@ TEST (HudButton, ButtonsOfTheAnalyserSettingsFollowTheEditorSize)
     auto& stray = rig.make<VN2_Fft_Button_hud> ({ 100.0f, 60.0f, 60.0f, 20.0f }, engage, VN2_Button_hud::chamferTopLeftBottomRight);
     EXPECT_FLOAT_EQ (stray.scale, 1.0f);
     auto& editorHud = rig.make<VN2_Button_hud> ({ 100.0f, 90.0f, 60.0f, 20.0f }, engage, VN2_Button_hud::chamferTopLeftBottomRight);
-    EXPECT_FLOAT_EQ (editorHud.scale, 2.0f);
+    EXPECT_FLOAT_EQ (editorHud.scale, 739.0f / 985.0f);
 }
 
 TEST (HudButton, RadioGroupsAsTheOwnerSetsThem)

@@ -70,7 +70,9 @@ TEST (ResizableCorner, SitsInTheEditorsCornerAsARedTriangle)
     {
         SCOPED_TRACE (scale);
         EditorRig rig (scale);
-        auto& corner = *rig.editor->resizeCorner;
+        auto& corner = rig.editor->resizeCorner;
+        // Shown while the mouse is over the editor.
+        rig.registry.setNonAutomatableParamValue (nullptr, ParamData::isMouseOverEditor, true);
         const auto n = juce::roundToInt (20.0f * scale);
         EXPECT_EQ (corner.getBounds(), juce::Rectangle<int> (rig.editor->getWidth() - n, rig.editor->getHeight() - n, n, n));
         EXPECT_TRUE (corner.isAlwaysOnTop());
@@ -85,7 +87,7 @@ TEST (ResizableCorner, SitsInTheEditorsCornerAsARedTriangle)
 TEST (ResizableCorner, APressClosesTheAnalyserSettingsAndBracketsTheResize)
 {
     EditorRig rig;
-    auto& corner = *rig.editor->resizeCorner;
+    auto& corner = rig.editor->resizeCorner;
     GestureRecorder recorder (rig.registry, {}, { ParamData::fftSettingsWindowOpen });
     EditorParamLog resizing (*rig.editor, Varnel2AudioProcessorEditor::resizingParam);
     rig.registry.setNonAutomatableParamValue (nullptr, ParamData::fftSettingsWindowOpen, true);
@@ -105,7 +107,7 @@ TEST (ResizableCorner, APressClosesTheAnalyserSettingsAndBracketsTheResize)
 TEST (ResizableCorner, ADragResizesTheEditorWithinItsConstrainer)
 {
     EditorRig rig;
-    auto& corner = *rig.editor->resizeCorner;
+    auto& corner = rig.editor->resizeCorner;
     struct Case
     {
         const char* drag;
