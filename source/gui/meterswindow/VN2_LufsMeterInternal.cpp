@@ -306,6 +306,7 @@ void VN2_LufsMeterInternal::prepareBackgroundImg()
     const auto r = [k] (float v) { return juce::roundToInt (v * k); };
 
     backgroundImage = juce::Image (juce::Image::ARGB, 2 * width, 2 * height, true);
+    screenBackground = {};
     juce::Graphics g (backgroundImage);
     g.fillAll (VN2d::Colours::background);
 
@@ -345,9 +346,22 @@ void VN2_LufsMeterInternal::prepareBackgroundImg()
 void VN2_LufsMeterInternal::paint (juce::Graphics& g)
 {
     if (backgroundImage.isValid())
-        g.drawImageTransformed (backgroundImage, juce::AffineTransform::scale (0.5f));
+    {
+        // The picture is resampled to the screen's pixels once, so a frame copies it instead of filtering it.
+        const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto w = juce::jmax (1, juce::roundToInt ((float) getWidth() * pixelScale));
+        const auto h = juce::jmax (1, juce::roundToInt ((float) getHeight() * pixelScale));
+
+        if (! screenBackground.isValid() || screenBackground.getWidth() != w || screenBackground.getHeight() != h)
+            screenBackground = backgroundImage.rescaled (w, h, juce::Graphics::highResamplingQuality);
+
+        g.drawImageTransformed (screenBackground, juce::AffineTransform::scale ((float) getWidth() / (float) w,
+                                                                               (float) getHeight() / (float) h));
+    }
     else
+    {
         g.fillAll (VN2d::Colours::background);
+    }
 
     g.setColour (VN2_Colours::Main_color.withAlpha ((juce::uint8) 0xbf));
     if (const auto w = barLength (momentary, scaleMinimum, scaleSpan); w > 0.0f)

@@ -91,6 +91,8 @@ private:
     VN2d_LufsComponent& shortBox;
     VN2d_LufsComponent& rangeBox;
     juce::Image backgroundImage;
+    // The picture at the size of the pixels it was last drawn to.
+    juce::Image screenBackground;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VN2_LufsMeterInternal)
 };
