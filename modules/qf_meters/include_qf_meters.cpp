@@ -6,6 +6,7 @@
 #include "QF_KMeterProcessor.cpp"
 #include "QF_DspVisualiser.cpp"
 #include "QF_OSC_Processor.cpp"
+#include "QF_OscVisualisation.cpp"
 #include "VN2_LufsCalculator.cpp"
 #include "QfFftBufferSetLayout.cpp"
 #include "QfFilterSpectralPlot.cpp"

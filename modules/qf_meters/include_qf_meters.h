@@ -16,6 +16,7 @@
 #include "QF_KMeterProcessor.h"
 #include "QF_DspVisualiser.h"
 #include "QF_OSC_Processor.h"
+#include "QF_OscVisualisation.h"
 #include "VN2_LufsCalculator.h"
 #include "QfFftBufferSetLayout.h"
 #include "QfFilterSpectralPlot.h"

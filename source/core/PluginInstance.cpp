@@ -771,30 +771,29 @@ void Varnel2PluginInstance::loadPresetChosen (const juce::File& chosen)
         loadPresetFromFile (chosen);
 }
 
-void Varnel2PluginInstance::loadPresetFromFile (const juce::File& file)
+bool Varnel2PluginInstance::loadPresetFromFile (const juce::File& file)
 {
-    const auto showUnreadable = [this]
+    const auto refuse = [this]
     {
         if (dialogs.showAlert)
             dialogs.showAlert (unreadablePresetTitle, unreadablePresetMessage);
+        return false;
     };
 
-    if (! file.existsAsFile())
-        return;
-
-    if (isTooLargeToRead (file))
-        return showUnreadable();
+    if (! file.existsAsFile() || isTooLargeToRead (file))
+        return refuse();
 
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes) || bytes.isEmpty())
-        return;
+        return refuse();
 
     const auto tree = Varnel2StateTree::parse (bytes.getData(), bytes.getSize());
 
     if (! tree.hasType (Varnel2StateTree::rootType))
-        return showUnreadable();
+        return refuse();
 
     varnelParamsManager.restoreState (tree, true);
+    return true;
 }
 
 void Varnel2PluginInstance::importLegacyPreset (const juce::File& chosen)

@@ -55,9 +55,10 @@ public:
     void rearmConnectionCheck() { startTimer (connectionCheckMs); }
     static constexpr int connectionCheckMs = 1000;
 
-    // Reads one preset file and applies it. A file that is there but cannot be taken as a preset gets the
-    // one alert; a missing, unreadable or empty file is ignored. NA 7 is left to the caller.
-    void loadPresetFromFile (const juce::File& file);
+    // Reads one preset file and applies it; true when it did. A file that cannot be taken as a preset (missing,
+    // empty, unreadable, too large, not this product's state) gets the one alert and changes nothing. NA 7 is
+    // left to the caller.
+    bool loadPresetFromFile (const juce::File& file);
 
     // The completions of the three dialogs; an empty file is a cancelled dialog.
     void savePresetChosen (const juce::File& chosen);

@@ -68,6 +68,8 @@ struct AnalyserRig
         play (ms, feed.sine (frequency, amplitude), frameMs);
     }
 
+    void feedUntil (juce::int64 sampleTarget, const EngineFeed::Signal& signal) { feed.feedUntil (sampleTarget, signal); }
+
     double binFrequency (int bin) const { return bin * options.sampleRate / engine.getTransformSize(); }
 
     float xOf (double frequency) const

@@ -13,6 +13,8 @@ class EditorRig
 public:
     explicit EditorRig (float uiScale = 1.0f)
     {
+        // Kept in the per-user settings file, so another test may have left it on: the rig is the bare design.
+        registry.setNonAutomatableParamValue (nullptr, ParamData::hintsVisible, false);
         editorHolder.reset (instance->createEditorIfNeeded());
         editor = dynamic_cast<Varnel2AudioProcessorEditor*> (editorHolder.get());
         jassert (editor != nullptr);

@@ -4,6 +4,31 @@
 
 #include <qf_meters/include_qf_meters.h>
 
+#include <functional>
+
+namespace qf_test
+{
+// Hands a generated signal (a sample for each sample index) to an engine whose FFT side the test steps, in
+// blocks of the buffer's length, up to a sample index; the FFT side runs after each block.
+inline void feedEngineUntil (QfFftProcessor& engine, juce::AudioBuffer<float>& block, juce::int64& sampleIndex,
+                             juce::int64 sampleTarget, const std::function<float (juce::int64)>& signal)
+{
+    while (sampleIndex < sampleTarget)
+    {
+        const int n = (int) juce::jmin ((juce::int64) block.getNumSamples(), sampleTarget - sampleIndex);
+        block.clear();
+
+        for (int i = 0; i < n; ++i)
+            block.setSample (0, i, signal (sampleIndex + i));
+
+        engine.addBufferSet (&block, n);
+        sampleIndex += n;
+
+        while (engine.runPass() == QfFftProcessor::PassResult::processed) {}
+    }
+}
+} // namespace qf_test
+
 // Audio for a spectrum engine whose FFT side the test steps, in time with display frames on a hand-stepped clock:
 // before each frame the audio up to that moment goes in and the FFT side runs until it is out of data. The
 // signal is a sample for each sample index, counted from the feed's start.
@@ -35,19 +60,7 @@ struct EngineFeed
 
     void feedUntil (juce::int64 sampleTarget, const Signal& signal)
     {
-        while (sampleIndex < sampleTarget)
-        {
-            const int n = (int) juce::jmin ((juce::int64) block.getNumSamples(), sampleTarget - sampleIndex);
-            block.clear();
-
-            for (int i = 0; i < n; ++i)
-                block.setSample (0, i, signal (sampleIndex + i));
-
-            engine.addBufferSet (&block, n);
-            sampleIndex += n;
-
-            while (engine.runPass() == QfFftProcessor::PassResult::processed) {}
-        }
+        qf_test::feedEngineUntil (engine, block, sampleIndex, sampleTarget, signal);
     }
 
     Signal sine (double frequency, float amplitude) const

@@ -32,7 +32,13 @@ public:
 
     HidBackend::DeviceRef plug (juce::uint32 serial)
     {
-        return backend->plug (varnel2UnitSetup (std::make_shared<Varnel2SimulatedUnit> (serial)));
+        return plug (std::make_shared<Varnel2SimulatedUnit> (serial));
+    }
+
+    // A unit the test keeps a hand on (to read what it was sent).
+    HidBackend::DeviceRef plug (std::shared_ptr<Varnel2SimulatedUnit> unit)
+    {
+        return backend->plug (varnel2UnitSetup (std::move (unit)));
     }
 
     void unplug (HidBackend::DeviceRef unit) { backend->unplug (unit); }

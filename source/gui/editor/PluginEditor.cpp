@@ -15,7 +15,7 @@ Varnel2AudioProcessorEditor::Varnel2AudioProcessorEditor (Varnel2PluginInstance&
       instance (owner),
       registry (params),
       analyserView (params, owner.analyserFftProcessor),
-      menuBar (owner, params),
+      menuBar (*this, owner, params),
       metersStrip (params),
       masterStrip (params),
       colourButton (params),

@@ -12,15 +12,18 @@
 #include "VN2_MasterComponent.h"
 #include "VN2_MetersComponent.h"
 #include "VN2_Signature.h"
+#include <gui/pages/VN2_ClipperContent.h>
+#include <gui/pages/VN2_ColorContent.h>
 #include <gui/pages/VN2_FftAnalyserView.h>
+#include <gui/pages/VN2_LimiterContent.h>
 #include <gui/widgets/VN2_ResizableCorner.h>
 
 // The parts of the window that come from elsewhere, by the place they take.
 using EditorMetersStrip = VN2_MetersComponent;
 using EditorMasterStrip = VN2_MasterComponent;
-using EditorColourPage = EditorStandIn;   // VN2_ColorContent (registry, instance)
-using EditorLimiterPage = EditorStandIn;  // VN2_LimiterContent (registry, instance)
-using EditorClipperPage = EditorStandIn;  // VN2_ClipperContent (oscilloscope FIFO, registry)
+using EditorColourPage = VN2_ColorContent;
+using EditorLimiterPage = VN2_LimiterContent;
+using EditorClipperPage = VN2_ClipperContent;
 
 // The plug-in's window content. It keeps no interface state of its own: the page, the bands, the size and the
 // corner's visibility follow registry values, which it applies again when it opens.

@@ -82,6 +82,9 @@ void SpectrumViewStartup::timerCallback()
 
 void SpectrumViewStartup::updateVBlankAttachment (bool on)
 {
+    if (onAttachmentRequest)
+        onAttachmentRequest (on);
+
     if (on && ! frames.isAttached())
     {
         builder.resetFftChart (true);

@@ -36,6 +36,10 @@ public:
     // Attaches the frames (resetting the chart first) or detaches them; the view is made opaque either way.
     void updateVBlankAttachment (bool on);
 
+    // Runs first on every attach or detach request, with what is asked (a view that installs something in its
+    // engine while it runs).
+    std::function<void (bool on)> onAttachmentRequest;
+
     // For tests and unusual hosts.
     void setFrameSource (std::unique_ptr<QfFrameSource> source);
     void setClock (std::function<double()> millisecondClock);

@@ -146,8 +146,10 @@ void VN2_Button_hud::resized()
     outerNeu->blur = juce::roundToInt (10.0f * scale);
     outerNeu->distance = 0;
 
-    if (! offImage.isValid() || offImage.getWidth() == 0)
+    if (redrawNow || ! offImage.isValid() || offImage.getWidth() == 0)
     {
+        redrawNow = false;
+        stopTimer();
         prepareHudImage();
     }
     else

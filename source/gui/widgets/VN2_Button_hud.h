@@ -46,6 +46,10 @@ public:
     float scale = 1.0f;
     float outlineThickness = 1.0f;
 
+    // Set before a resize that must show a new caption at once: that resize renders now, without the snapshot
+    // and the 100 ms wait, and clears the flag.
+    bool redrawNow = false;
+
     // How many renders and resize snapshots were made: a resize burst must cost one of each.
     int renderCount = 0;
     int snapshotCount = 0;

@@ -232,8 +232,13 @@ TEST_P (InstanceEngineSwitching, SwitchesOnlyTheVisibleAnalyser)
         check (c.colour, instance.colourFftProcessor.isActive(), "colour engine");
         check (c.sideChain, instance.sideChainFftProcessor.isActive(), "side-chain engine");
 
+        // A new editor stores its page while it is built, before it counts as open: the view may be switched
+        // off on the way, and where it ends is what counts.
+        const auto opensEditor = juce::String (c.name).startsWith ("created");
         if (c.oscView == Expect::unchanged)
             EXPECT_TRUE (oscView.calls.empty()) << "oscilloscope view";
+        else if (opensEditor)
+            EXPECT_TRUE (! oscView.calls.empty() && oscView.calls.back() == (c.oscView == Expect::on)) << "oscilloscope view";
         else
             EXPECT_EQ (oscView.calls, std::vector<bool> { c.oscView == Expect::on }) << "oscilloscope view";
     }
@@ -289,7 +294,8 @@ INSTANTIATE_TEST_SUITE_P (Engage, InstanceEngineSwitching, ::testing::Values (
     SwitchCase { "on, limiter view, panel closed", { 1, false, true, true, false, false }, controlBecomes (engage, true), off, on, off },
     SwitchCase { "on, clipper view", { 2, false, true, true, true, true }, controlBecomes (engage, true), off, off, on },
     SwitchCase { "on, clipper view, clipper off", { 2, false, true, false, true, true }, controlBecomes (engage, true), off, off, off },
-    SwitchCase { "on, unknown view", { 5, false, true, true, true, true }, controlBecomes (engage, true), off, off, off },
+    // The editor opens a stored view it does not know on the limiter's page, which it stores.
+    SwitchCase { "on, unknown view stored before the editor opened", { 5, false, true, true, true, true }, controlBecomes (engage, true), off, on, off },
     SwitchCase { "off, limiter view", { 1, true, true, true, true, true }, controlBecomes (engage, false), off, off, off },
     SwitchCase { "off, clipper view", { 2, true, true, true, true, true }, controlBecomes (engage, false), off, off, off }));
 
@@ -310,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P (Editor, InstanceEngineSwitching, ::testing::Values (
     SwitchCase { "created, limiter view, not engaged", { 1, false, true, true, true, false }, editorOpens, off, off, off },
     SwitchCase { "created, clipper view", { 2, true, true, true, true, false }, editorOpens, off, off, on },
     SwitchCase { "created, clipper view, clipper off", { 2, true, true, false, true, false }, editorOpens, off, off, off },
-    SwitchCase { "created, unknown view", { 4, true, true, true, true, false }, editorOpens, same, same, same },
+    SwitchCase { "created, unknown view: the limiter's", { 4, true, true, true, true, false }, editorOpens, off, on, off },
     SwitchCase { "destroyed, limiter view", { 1, true, true, true, true, true }, editorCloses, off, off, off },
     SwitchCase { "destroyed, colour view", { 0, true, true, true, true, true }, editorCloses, off, off, off }));
 

@@ -188,9 +188,9 @@ TEST_F (PresetCommandsTest, FilesThatCannotBeTakenAsPresets)
         bool alert;
     };
     const std::vector<Case> cases {
-        { "missing file", [] (const juce::File& f) { return f; }, false },
-        { "a folder", [] (const juce::File& f) { f.createDirectory(); return f; }, false },
-        { "empty file", [] (const juce::File& f) { f.create(); return f; }, false },
+        { "missing file", [] (const juce::File& f) { return f; }, true },
+        { "a folder", [] (const juce::File& f) { f.createDirectory(); return f; }, true },
+        { "empty file", [] (const juce::File& f) { f.create(); return f; }, true },
         { "a tree of another type", [&] (const juce::File& f) { f.replaceWithData (serialise (otherType).getData(), serialise (otherType).getSize()); return f; }, true },
         { "a first-generation preset", [] (const juce::File& f) { const auto b = serialise (juce::ValueTree (LegacyPresetImport::legacyType)); f.replaceWithData (b.getData(), b.getSize()); return f; }, true },
         { "a state cut short", [&] (const juce::File& f) { f.replaceWithData (full.getData(), full.getSize() / 2); return f; }, true },

@@ -1,11 +1,13 @@
 #include "GuiFixture.h"
+#include "ComponentRender.h"
+#include "MouseDriver.h"
 
 #include <hardware/HidBridgeWrapper.h>
 
 using namespace ParamData;
 
-// Two units on a simulated USB, listed with their serials; the instance's own check is held still so that
-// only the test decides when it runs.
+// Units on a simulated USB, listed with their serials; the instance's own check is held still so that only the
+// test decides when it runs.
 class DeviceSelectorTest : public GuiFixture
 {
 protected:
@@ -15,8 +17,15 @@ protected:
     {
         ASSERT_NE (link.manager, nullptr);
         instance->stopTimer();
+        registry.setNonAutomatableParamValue (nullptr, shouldBeConnected, false);
         registry.setNonAutomatableParamValue (nullptr, connectedDevSn, (juce::int64) 0);
         bar = &openEditor().menuBar;
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessages (2);
     }
 
     void plugBoth()
@@ -27,78 +36,166 @@ protected:
         ASSERT_EQ (link.manager->getConnectionList()->size(), 2u);
     }
 
-    juce::Button* rowButton (const char* text, juce::int64 serial)
+    MenuBar::DeviceComponent* row (juce::int64 serial)
     {
-        auto* selector = bar->getDeviceSelector();
-        if (selector == nullptr)
-            return nullptr;
-
-        const auto found = buttonsOf (*selector, text, juce::String (serial));
-        return found.size() == 1 ? found.front() : nullptr;
+        for (auto* r : bar->getDeviceRows())
+            if (r->serial == serial)
+                return r;
+        return nullptr;
     }
+
+    // A user's click on a row's button, with hand-built events at its centre.
+    void clickButtonOf (juce::int64 serial)
+    {
+        auto* r = row (serial);
+        ASSERT_NE (r, nullptr);
+        ASSERT_TRUE (r->button.isShowing());
+        MouseDriver mouse (r->button);
+        mouse.click (r->button.getLocalBounds().getCentre().toFloat());
+        pumpMessages (3);
+    }
+
+    bool linkedHere() { return (bool) na (isConnected); }
 
     MenuBar* bar = nullptr;
     HidBackend::DeviceRef first, second;
 };
 
-TEST_F (DeviceSelectorTest, TheRequestOpensOneSelectorListingEveryUnit)
+TEST_F (DeviceSelectorTest, RowsShowTheirUnitTheirColourAndTheirButton)
+{
+    struct Case
+    {
+        const char* what;
+        juce::int64 serial;
+        bool linked, actionable;
+        const char* text;
+        juce::uint32 colour;
+        const char* buttonText;
+        bool buttonShown;
+    };
+    const Case cases[] = {
+        { "free", 1234567, false, true, "QF Varnel 2.0, connection ID: 1234567", 0xffb3b6bd, "CONNECT", true },
+        { "linked here", 42, true, true, "QF Varnel 2.0, connection ID: 42", 0xff0092ff, "DISCONNECT", true },
+        { "linked elsewhere", 43, true, false, "QF Varnel 2.0, connection ID: 43", 0xffb3b6bd, "DISCONNECT", false },
+        { "busy, serial unread", -1, false, false, "QF Varnel 2.0, connection ID: -1", 0xffb3b6bd, "CONNECT", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MenuBar::DeviceComponent r (*bar, c.serial, c.linked, c.actionable);
+        int w = 0, h = 0;
+        r.getIdealSize (w, h);
+        EXPECT_EQ (juce::Point<int> (w, h), juce::Point<int> (400, 25));
+        r.setSize (w, h);
+
+        EXPECT_EQ (r.getText(), c.text);
+        EXPECT_EQ (r.getTextColour(), juce::Colour (c.colour));
+        EXPECT_EQ (r.button.getButtonText(), c.buttonText);
+        EXPECT_EQ (r.button.getParentComponent() == &r, c.buttonShown);
+        EXPECT_EQ (r.button.isEnabled(), c.actionable);
+        EXPECT_EQ (r.button.getBounds(), juce::Rectangle<int> (320, 2, 78, 21));
+        EXPECT_FALSE (r.isTriggeredAutomatically()) << "a click beside the button leaves the menu open";
+
+        // The text is drawn in its colour at the left.
+        const auto image = qf_test::renderComponent (r);
+        bool found = false;
+        for (int x = 10; x < 200 && ! found; ++x)
+            for (int y = 5; y < 20 && ! found; ++y)
+                found = image.getPixelAt (x, y) == juce::Colour (c.colour);
+        EXPECT_TRUE (found);
+    }
+}
+
+TEST_F (DeviceSelectorTest, TheRequestOpensTheSelectorOncePerBarWithRowIdsFromOne)
 {
     plugBoth();
 
     instance->sendCommand (std::make_unique<QfCommand> (Ids::qfVarnel2::showDeviceSelector));
     pumpMessages();
     ASSERT_TRUE (bar->isDeviceSelectorShowing());
-    auto* selector = bar->getDeviceSelector();
-    EXPECT_EQ (selector->getParentComponent(), editor.get()) << "it opens in the editor, below the bar";
-    EXPECT_TRUE (selector->isVisible());
-    EXPECT_EQ (buttonsOf (*selector, "CONNECT").size(), 2u);
-    EXPECT_EQ (buttonsOf (*selector, "DISCONNECT").size(), 2u);
+    EXPECT_EQ (instance->parkedCommand, nullptr) << "the bar took the request";
+
+    std::vector<int> ids;
+    for (juce::PopupMenu::MenuItemIterator it (*bar->getDeviceSelectorMenu()); it.next();)
+        ids.push_back (it.getItem().itemID);
+    EXPECT_EQ (ids, (std::vector<int> { 1, 2 })) << "never 0, never repeated, whatever the serials";
 
     for (const juce::int64 serial : { 1111, 2222 })
     {
         SCOPED_TRACE (serial);
-        ASSERT_NE (rowButton ("CONNECT", serial), nullptr);
-        EXPECT_TRUE (rowButton ("CONNECT", serial)->isEnabled()) << "a closed unit can be linked";
-        EXPECT_FALSE (rowButton ("DISCONNECT", serial)->isEnabled()) << "this instance holds no unit";
+        ASSERT_NE (row (serial), nullptr);
+        EXPECT_EQ (row (serial)->button.getButtonText(), "CONNECT");
+        EXPECT_TRUE (row (serial)->button.isEnabled());
     }
 
-    // A second request is taken but finds the selector showing: it stays as it is.
+    // Once opened in this bar's life, a further request is taken without opening it again.
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages (2);
+    ASSERT_FALSE (bar->isDeviceSelectorShowing());
     instance->sendCommand (std::make_unique<QfCommand> (Ids::qfVarnel2::showDeviceSelector));
     pumpMessages();
-    EXPECT_EQ (bar->getDeviceSelector(), selector);
-    EXPECT_EQ (instance->parkedCommand, nullptr) << "the bar took both requests";
+    EXPECT_FALSE (bar->isDeviceSelectorShowing());
+    EXPECT_EQ (instance->parkedCommand, nullptr);
+
+    // The USB button opens it every time, rebuilding the rows.
+    const auto before = bar->getDeviceRows();
+    bar->getUsbButton().triggerClick();
+    pumpMessages (2);
+    EXPECT_TRUE (bar->isDeviceSelectorShowing());
+    EXPECT_NE (bar->getDeviceRows(), before);
 }
 
-TEST_F (DeviceSelectorTest, ConnectLinksTheChosenUnitAndDisconnectLetsItGo)
+TEST_F (DeviceSelectorTest, ConnectAndDisconnectClickedInTheShownSelector)
 {
     plugBoth();
     bar->openDeviceSelector();
+    ASSERT_TRUE (bar->isDeviceSelectorShowing());
 
-    click (rowButton ("CONNECT", 2222));
-    EXPECT_FALSE (bar->isDeviceSelectorShowing());
+    clickButtonOf (2222);
+    EXPECT_FALSE (bar->isDeviceSelectorShowing()) << "the action closes the selector";
     EXPECT_TRUE ((bool) na (shouldBeConnected));
     EXPECT_EQ ((juce::int64) na (connectedDevSn), 2222);
     ASSERT_NE (instance->hidBridgeWrapper, nullptr) << "the check ran at once and linked the unit";
-    EXPECT_FALSE (instance->isTimerRunning());
 
     link.advance (HidManager::serviceIntervalMs);
-    ASSERT_TRUE (pumpUntil ([this] { return (bool) na (isConnected); }, 5000));
+    ASSERT_TRUE (pumpUntil ([this] { return linkedHere(); }, 5000));
 
-    // Reopened, the selector offers this instance's unit for DISCONNECT and the other one for CONNECT.
+    // Reopened: this instance's unit offers DISCONNECT in the highlight colour, the other CONNECT.
     bar->openDeviceSelector();
-    ASSERT_NE (rowButton ("DISCONNECT", 2222), nullptr);
-    EXPECT_TRUE (rowButton ("DISCONNECT", 2222)->isEnabled());
-    EXPECT_FALSE (rowButton ("CONNECT", 2222)->isEnabled());
-    EXPECT_FALSE (rowButton ("DISCONNECT", 1111)->isEnabled());
-    EXPECT_TRUE (rowButton ("CONNECT", 1111)->isEnabled());
+    ASSERT_NE (row (2222), nullptr);
+    EXPECT_EQ (row (2222)->button.getButtonText(), "DISCONNECT");
+    EXPECT_TRUE (row (2222)->current);
+    EXPECT_EQ (row (1111)->button.getButtonText(), "CONNECT");
+    EXPECT_FALSE (row (1111)->current);
 
-    click (rowButton ("DISCONNECT", 2222));
+    clickButtonOf (2222);
     EXPECT_FALSE (bar->isDeviceSelectorShowing());
     EXPECT_FALSE ((bool) na (shouldBeConnected));
     EXPECT_EQ (instance->hidBridgeWrapper, nullptr);
     EXPECT_TRUE (instance->isTimerRunning());
-    EXPECT_EQ ((juce::int64) na (connectedDevSn), 2222);
-    ASSERT_TRUE (pumpUntil ([this] { return ! (bool) na (isConnected); }, 5000));
+    EXPECT_EQ ((juce::int64) na (connectedDevSn), 2222) << "the serial stays for the next CONNECT";
+    ASSERT_TRUE (pumpUntil ([this] { return ! linkedHere(); }, 5000));
+}
+
+TEST_F (DeviceSelectorTest, AUnitHeldByAnotherInstanceHasNoButton)
+{
+    plugBoth();
+    Varnel2PluginInstance other;
+    ASSERT_TRUE (linkInstanceTo (other, 1111));
+
+    bar->openDeviceSelector();
+    ASSERT_NE (row (1111), nullptr);
+    EXPECT_EQ (row (1111)->button.getButtonText(), "DISCONNECT");
+    EXPECT_EQ (row (1111)->button.getParentComponent(), nullptr);
+    EXPECT_FALSE (row (1111)->button.isEnabled());
+    EXPECT_EQ (row (1111)->getTextColour(), juce::Colour (0xffb3b6bd));
+    EXPECT_TRUE (row (2222)->button.isEnabled());
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    other.disconnectHardware();
+    other.stopTimer();
+    pumpMessages (2);
 }
 
 TEST_F (DeviceSelectorTest, ConnectWhileLinkedDropsTheLinkAndTheCheckOnlyReArms)
@@ -106,7 +203,7 @@ TEST_F (DeviceSelectorTest, ConnectWhileLinkedDropsTheLinkAndTheCheckOnlyReArms)
     plugBoth();
     bar->connectUnit (1111);
     link.advance (HidManager::serviceIntervalMs);
-    ASSERT_TRUE (pumpUntil ([this] { return (bool) na (isConnected); }, 5000));
+    ASSERT_TRUE (pumpUntil ([this] { return linkedHere(); }, 5000));
 
     bar->connectUnit (2222);
     EXPECT_EQ ((juce::int64) na (connectedDevSn), 2222);
@@ -114,44 +211,23 @@ TEST_F (DeviceSelectorTest, ConnectWhileLinkedDropsTheLinkAndTheCheckOnlyReArms)
     EXPECT_TRUE (instance->isTimerRunning());
 
     // A later tick, with NA 0 false by then, links the new unit.
-    ASSERT_TRUE (pumpUntil ([this] { return ! (bool) na (isConnected); }, 5000));
+    ASSERT_TRUE (pumpUntil ([this] { return ! linkedHere(); }, 5000));
     instance->timerCallback();
     ASSERT_NE (instance->hidBridgeWrapper, nullptr);
     const auto rows = *link.manager->getConnectionList();
-    const auto linked = std::find_if (rows.begin(), rows.end(), [this] (const auto& row) { return row.listener == static_cast<HidDevice::Listener*> (instance->hidBridgeWrapper.get()); });
+    const auto linked = std::find_if (rows.begin(), rows.end(), [this] (const auto& r) { return r.listener == static_cast<HidDevice::Listener*> (instance->hidBridgeWrapper.get()); });
     ASSERT_NE (linked, rows.end());
     EXPECT_EQ (linked->serialNumber, 2222);
 }
 
-TEST_F (DeviceSelectorTest, TheUsbButtonBlinksWhileAnyUnitIsListed)
-{
-    EXPECT_FALSE (bar->isUsbButtonBlinking());
-
-    first = link.plug (1111);
-    link.advance();
-    EXPECT_TRUE (bar->isUsbButtonBlinking());
-
-    second = link.plug (2222);
-    link.advance();
-    EXPECT_TRUE (bar->isUsbButtonBlinking());
-
-    link.unplug (first);
-    link.advance();
-    EXPECT_TRUE (bar->isUsbButtonBlinking()) << "one unit is still listed";
-
-    link.unplug (second);
-    link.advance();
-    EXPECT_FALSE (bar->isUsbButtonBlinking());
-}
-
-TEST_F (DeviceSelectorTest, TheUsbButtonOpensAndClosesTheSelector)
+TEST_F (DeviceSelectorTest, ARowsActionAfterTheBarIsGoneDoesNothing)
 {
     plugBoth();
-    const auto usb = buttonsOf (*bar, "USB");
-    ASSERT_EQ (usb.size(), 1u);
-
-    click (usb.front());
-    EXPECT_TRUE (bar->isDeviceSelectorShowing());
-    click (usb.front());
-    EXPECT_FALSE (bar->isDeviceSelectorShowing());
+    bar->openDeviceSelector();
+    auto* r = row (1111);
+    ASSERT_NE (r, nullptr);
+    r->button.onClick(); // posts the action
+    closeEditor();
+    pumpMessages (3);
+    EXPECT_FALSE ((bool) na (shouldBeConnected));
 }

@@ -116,20 +116,30 @@ TEST_F (EditorShellTest, TheBarsButtonsAndMenusSendTheirCommands)
     CommandRecorder recorder;
     instance->addCommandListener (&recorder);
 
-    const std::pair<const char*, const juce::Identifier*> buttons[] = {
-        { "Undo", &Ids::qfVarnel2::undo },   { "Redo", &Ids::qfVarnel2::redo },         { "Copy", &Ids::qfVarnel2::copy },
-        { "Paste", &Ids::qfVarnel2::paste }, { "Reset", &Ids::qfVarnel2::resetPreset },
+    const std::pair<int, const juce::Identifier*> buttons[] = {
+        { QfMainMenu::undoButton, &Ids::qfVarnel2::undo },   { QfMainMenu::redoButton, &Ids::qfVarnel2::redo },
+        { QfMainMenu::copyButton, &Ids::qfVarnel2::copy },   { QfMainMenu::pasteButton, &Ids::qfVarnel2::paste },
+        { QfMainMenu::resetButton, &Ids::qfVarnel2::resetPreset },
     };
 
-    for (const auto& [text, id] : buttons)
+    for (const auto& [index, id] : buttons)
     {
-        SCOPED_TRACE (text);
+        SCOPED_TRACE (index);
         recorder.taken.clear();
-        const auto found = buttonsOf (bar, text);
-        ASSERT_EQ (found.size(), 1u);
-        click (found.front());
+        bar.buttons[index]->setEnabled (true);
+        click (bar.buttons[index]);
         EXPECT_EQ (recorder.taken, std::vector<juce::Identifier> { *id });
     }
+
+    // A right click on "Paste" never pastes: it offers the paste into every snapshot.
+    recorder.taken.clear();
+    auto& paste = *bar.buttons[QfMainMenu::pasteButton];
+    paste.isRightClick = true;
+    click (&paste);
+    paste.isRightClick = false;
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages (2);
+    EXPECT_TRUE (recorder.taken.empty());
 
     // The paste button's menu offers the paste into every snapshot.
     recorder.taken.clear();

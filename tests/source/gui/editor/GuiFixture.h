@@ -30,6 +30,9 @@ protected:
 
     ~GuiFixture() override
     {
+        // Kept in the per-user settings file: the next test starts without it.
+        if (instance != nullptr)
+            registry.setNonAutomatableParamValue (nullptr, ParamData::hintsVisible, false);
         closeEditor();
         instance.reset();
         pumpMessages (2);
@@ -50,6 +53,17 @@ protected:
             instance->editorBeingDeleted (editor.get());
 
         editor.reset();
+    }
+
+    // Another instance in the same host takes the unit with this serial through its own connection check.
+    bool linkInstanceTo (Varnel2PluginInstance& other, juce::int64 serial)
+    {
+        auto& otherRegistry = other.varnelParamsManager;
+        otherRegistry.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, true);
+        otherRegistry.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, serial);
+        other.timerCallback();
+        link.advance (HidManager::serviceIntervalMs);
+        return pumpUntil ([&] { return (bool) otherRegistry.getNonAutomatableParamValue (ParamData::isConnected); }, 5000);
     }
 
     VN2_MetersWindow* metersWindow() const { return dynamic_cast<VN2_MetersWindow*> (instance->metersWindow.getComponent()); }

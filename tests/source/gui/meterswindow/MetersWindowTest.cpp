@@ -7,13 +7,11 @@ using MetersWindowTest = GuiFixture;
 TEST_F (MetersWindowTest, TheMenuBarsToggleOpensAndDeletesTheWindow)
 {
     auto& bar = openEditor().menuBar;
-    const auto meters = buttonsOf (bar, "Meters");
-    ASSERT_EQ (meters.size(), 1u);
+    const std::vector<juce::Button*> meters { &bar.metersWindowButton };
 
     const std::pair<const char*, std::function<void()>> toggles[] = {
         { "button", [&] { click (meters.front()); } },
         { "main menu", [&] { bar.menuClosed (MenuBar::metersWindowItem); } },
-        { "call", [&] { bar.toggleMetersWindow(); } },
     };
 
     for (const auto& [how, toggle] : toggles)

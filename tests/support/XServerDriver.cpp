@@ -1,0 +1,93 @@
+#include "XServerDriver.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace
+{
+Display* asDisplay (void* d) { return static_cast<Display*> (d); }
+} // namespace
+
+XServerDriver::XServerDriver()
+    : display (XOpenDisplay (nullptr))
+{
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    hasXTest = display != nullptr && XTestQueryExtension (asDisplay (display), &eventBase, &errorBase, &major, &minor);
+}
+
+XServerDriver::~XServerDriver()
+{
+    if (display != nullptr)
+        XCloseDisplay (asDisplay (display));
+}
+
+bool XServerDriver::isReady() const noexcept
+{
+    return hasXTest;
+}
+
+void XServerDriver::sync()
+{
+    if (display != nullptr)
+        XSync (asDisplay (display), False);
+}
+
+void XServerDriver::moveTo (juce::Point<int> p)
+{
+    if (! hasXTest)
+        return;
+
+    XTestFakeMotionEvent (asDisplay (display), -1, p.x, p.y, CurrentTime);
+    sync();
+}
+
+void XServerDriver::click (juce::Point<int> p, int button)
+{
+    if (! hasXTest)
+        return;
+
+    moveTo (p);
+    XTestFakeButtonEvent (asDisplay (display), (unsigned int) button, True, CurrentTime);
+    sync();
+    XTestFakeButtonEvent (asDisplay (display), (unsigned int) button, False, CurrentTime);
+    sync();
+}
+
+void XServerDriver::pressKey (const char* keyName, bool withShift)
+{
+    if (! hasXTest)
+        return;
+
+    auto* d = asDisplay (display);
+    const auto code = XKeysymToKeycode (d, XStringToKeysym (keyName));
+    const auto shift = XKeysymToKeycode (d, XK_Shift_L);
+
+    if (withShift)
+        XTestFakeKeyEvent (d, shift, True, CurrentTime);
+    XTestFakeKeyEvent (d, code, True, CurrentTime);
+    XTestFakeKeyEvent (d, code, False, CurrentTime);
+    if (withShift)
+        XTestFakeKeyEvent (d, shift, False, CurrentTime);
+    sync();
+}
+
+juce::Image XServerDriver::grab (juce::Rectangle<int> area)
+{
+    if (display == nullptr || area.isEmpty())
+        return {};
+
+    auto* d = asDisplay (display);
+    auto* shot = XGetImage (d, DefaultRootWindow (d), area.getX(), area.getY(), (unsigned int) area.getWidth(),
+                            (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        return {};
+
+    juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), false);
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+            image.setPixelAt (x, y, juce::Colour ((juce::uint32) (0xff000000u | (XGetPixel (shot, x, y) & 0xffffffu))));
+
+    XDestroyImage (shot);
+    return image;
+}
