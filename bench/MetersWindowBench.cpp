@@ -9,6 +9,7 @@
 #include <core/PluginInstance.h>
 #include <gui/meterswindow/VN2_MetersWindowComponent.h>
 #include <gui/meterswindow/VN2_LimiterMeter.h>
+#include <gui/meterswindow/VN2_LufsMeter.h>
 #include <gui/meterswindow/VN2_RtaMeter.h>
 #include <gui/meterswindow/VN2_VuMeter.h>
 #include <hardware/HidConnection.h>
@@ -59,6 +60,12 @@ struct WindowRig
             frames.push_back (source.get());
             view->setFrameSource (std::move (source));
             view->setClock (clock.function());
+        }
+        if (auto* face = dynamic_cast<VN2_LufsMeterInternal*> (&c))
+        {
+            auto source = std::make_unique<ManualFrameSource>();
+            frames.push_back (source.get());
+            face->setFrameSource (std::move (source));
         }
         if (auto* limiter = dynamic_cast<VN2_MetersWinComp*> (&c))
         {
@@ -131,7 +138,31 @@ void rtaSlidingFrame (benchmark::State& state)
     }
 }
 
+// The loudness page while measuring: the worker, stopped, measures each frame's hop of audio by hand, so the
+// read-outs and bars change as they do in use.
+void lufsFrame (benchmark::State& state)
+{
+    WindowRig rig (1);
+    auto& page = dynamic_cast<VN2_LufsMeter&> (*rig.content->getPage());
+    auto& calculator = rig.instance->lufsCalculator;
+    calculator.stopThread (1000);
+    calculator.prepareToPlay (48000.0, 800, 2);
+    page.propertySlider.setClock (rig.clock.function());
+    rig.instance->varnelParamsManager.setNonAutomatableParamValue (nullptr, ParamData::windowMeterLufsPlay, 1);
+    rig.clock.advance (6000.0);
+    page.propertySlider.timerCallback (VN2d_LufsPropertySlider::clockTimer);
+    PaintOnce paint (*rig.content, (float) state.range (0));
+    for (auto _ : state)
+    {
+        calculator.addBuffer (rig.hop);
+        calculator.measurePendingAudio();
+        rig.frame();
+        paint();
+    }
+}
+
 void BM_MetersWindowLimiterFrame (benchmark::State& state) { pageFrame (state, 0); }
+void BM_MetersWindowLufsFrame (benchmark::State& state) { lufsFrame (state); }
 void BM_MetersWindowKMeterFrame (benchmark::State& state) { pageFrame (state, 6); }
 void BM_MetersWindowRtaFrame (benchmark::State& state) { pageFrame (state, 7); }
 void BM_MetersWindowRtaSlidingFrame (benchmark::State& state) { rtaSlidingFrame (state); }
@@ -141,6 +172,7 @@ void BM_MetersWindowVScopeFrame (benchmark::State& state) { pageFrame (state, 8)
 } // namespace
 
 BENCHMARK (BM_MetersWindowLimiterFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_MetersWindowLufsFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_MetersWindowKMeterFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_MetersWindowRtaFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_MetersWindowRtaSlidingFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);

@@ -397,16 +397,37 @@ int VN2_LufsCalculator::writeToFifo (const juce::AudioBuffer<float>& block) noex
     return regions.total();
 }
 
+bool VN2_LufsCalculator::PeakReset::take (unsigned& generation) noexcept
+{
+    generation = requested.load (std::memory_order_acquire);
+    const auto fresh = generation != seen;
+    seen = generation;
+    return fresh;
+}
+
+double VN2_LufsCalculator::PeakReset::read (const std::atomic<double>& published) const noexcept
+{
+    // In this order: a value read after the acknowledgement is the acknowledged block's or a later one's, and a
+    // reset counted meanwhile shows in the second count.
+    const auto acknowledged = applied.load (std::memory_order_acquire);
+    const auto value = published.load();
+    return acknowledged == requested.load() ? value : -300.0;
+}
+
+double VN2_LufsCalculator::getTruePeakDb() const noexcept { return heldPeakReset.read (truePeakDb); }
+double VN2_LufsCalculator::getMaxTruePeakDb() const noexcept { return maxPeakReset.read (maxTruePeakDb); }
+
 void VN2_LufsCalculator::updateTruePeak (const juce::AudioBuffer<float>& block) noexcept
 {
-    const auto requests = truePeakResetRequests.load (std::memory_order_relaxed) != 0
-                              ? truePeakResetRequests.exchange (0)
-                              : 0u;
+    unsigned heldGeneration = 0, maxGeneration = 0;
+    const auto heldCleared = heldPeakReset.take (heldGeneration);
 
-    if ((requests & heldPeakRequest) != 0)
+    if (heldCleared)
         truePeakHeld = 0.0;
 
-    if ((requests & maxPeakRequest) != 0)
+    const auto maxCleared = maxPeakReset.take (maxGeneration);
+
+    if (maxCleared)
         maxTruePeakHeld = 0.0;
 
     const auto numSamples = block.getNumSamples();
@@ -429,74 +450,106 @@ void VN2_LufsCalculator::updateTruePeak (const juce::AudioBuffer<float>& block) 
     if (peak > truePeakHeld && finite)
         truePeakHeld = peak;
     else
-        truePeakHeld = juce::jmax (1.0e-15, std::pow (10.0, (truePeakDb.load() - 0.25) / 20.0));
+        // Falls from what was shown; after a reset from nothing, whatever a block under way left behind.
+        truePeakHeld = juce::jmax (1.0e-15, std::pow (10.0, ((heldCleared ? -300.0 : truePeakDb.load()) - 0.25) / 20.0));
 
     truePeakDb.store (20.0 * std::log10 (juce::jmax (1.0e-15, truePeakHeld)));
+    heldPeakReset.applied.store (heldGeneration, std::memory_order_release);
 
-    // Written only when it rises or was just cleared: a block that was under way when the page cleared the
-    // maximum cannot bring the old one back.
     const auto rises = finite && peak > maxTruePeakHeld;
 
     if (rises)
         maxTruePeakHeld = peak;
 
-    if (rises || (requests & maxPeakRequest) != 0)
+    if (rises || maxCleared)
         maxTruePeakDb.store (20.0 * std::log10 (juce::jmax (1.0e-15, maxTruePeakHeld)));
+
+    maxPeakReset.applied.store (maxGeneration, std::memory_order_release);
 }
 
 //==============================================================================
+void VN2_LufsCalculator::requestReset (unsigned requests)
+{
+    const juce::SpinLock::ScopedLockType sl (publishLock);
+    resetRequests.fetch_or (requests);
+    publishNoValue (requests);
+}
+
+void VN2_LufsCalculator::publishNoValue (unsigned requests)
+{
+    if ((requests & momentaryRequest) != 0)
+        momentaryLufs.store (-300.0f);
+
+    if ((requests & shortTermRequest) != 0)
+    {
+        shortTermLufs.store (-300.0f);
+        belowMinimumCount.store (0);
+        aboveMaximumCount.store (0);
+    }
+
+    if ((requests & integratedRequest) != 0)
+        integratedLufs.store (-300.0f);
+
+    if ((requests & rangeRequest) != 0)
+        loudnessRange.store (-1.0f);
+
+    if ((requests & maxMomentaryRequest) != 0)
+        maxMomentaryLufs.store (-300.0f);
+
+    if ((requests & maxShortTermRequest) != 0)
+        maxShortTermLufs.store (-300.0f);
+}
+
 void VN2_LufsCalculator::resetAll()
 {
-    resetRequests.fetch_or (momentaryRequest);
-    resetRange();
-    resetShortTerm();
-    resetIntegrated();
+    countingEnabled.store (false);
+    requestReset (momentaryRequest | shortTermRequest | integratedRequest | rangeRequest | maxMomentaryRequest
+                  | maxShortTermRequest);
     truePeakDb.store (-300.0);
-    truePeakResetRequests.fetch_or (heldPeakRequest);
+    heldPeakReset.requested.fetch_add (1);
+    resetMaxTruePeak();
 }
 
 void VN2_LufsCalculator::resetShortTerm()
 {
     countingEnabled.store (false);
-    belowMinimumCount.store (0);
-    aboveMaximumCount.store (0);
-    maxShortTermLufs.store (-300.0f);
-    resetRequests.fetch_or (shortTermRequest | maxShortTermRequest);
     // The read-out's SHORT clears the maxima beside the bars too.
-    resetMaxMomentary();
+    requestReset (shortTermRequest | maxShortTermRequest | maxMomentaryRequest);
     resetMaxTruePeak();
 }
 
 void VN2_LufsCalculator::resetIntegrated()
 {
-    resetRequests.fetch_or (integratedRequest);
+    requestReset (integratedRequest);
 }
 
 void VN2_LufsCalculator::resetRange()
 {
-    resetRequests.fetch_or (rangeRequest);
+    requestReset (rangeRequest);
 }
 
 void VN2_LufsCalculator::resetMaxMomentary()
 {
-    maxMomentaryLufs.store (-300.0f);
-    resetRequests.fetch_or (maxMomentaryRequest);
+    requestReset (maxMomentaryRequest);
 }
 
 void VN2_LufsCalculator::resetMaxTruePeak()
 {
     maxTruePeakDb.store (-300.0);
-    truePeakResetRequests.fetch_or (maxPeakRequest);
+    maxPeakReset.requested.fetch_add (1);
 }
 
 void VN2_LufsCalculator::setShortTermMinimum (double lufs)
 {
+    // With the worker's counting, so no count made against the old limit lands after the restart.
+    const juce::SpinLock::ScopedLockType sl (publishLock);
     shortTermMinimum.store (lufs);
     belowMinimumCount.store (0);
 }
 
 void VN2_LufsCalculator::setShortTermMaximum (double lufs)
 {
+    const juce::SpinLock::ScopedLockType sl (publishLock);
     shortTermMaximum.store (lufs);
     aboveMaximumCount.store (0);
 }
@@ -516,13 +569,16 @@ int VN2_LufsCalculator::measurePendingAudio()
     const juce::ScopedLock sl (bufferLock);
     applyResetRequests();
 
-    // Everything that is complete: after a stall or a large block the worker catches up in one go.
+    // Everything that is complete: after a stall or a large block the worker catches up in one go, taking up
+    // each reset before the hop that follows it.
     int hops = 0;
 
     QfFifoRegions regions;
 
     while (hopSize > 0 && ring.reserveRead (hopSize, regions))
     {
+        if (hops > 0)
+            applyResetRequests();
         measureHop (regions);
         ++hops;
     }
@@ -548,22 +604,13 @@ void VN2_LufsCalculator::applyResetRequests()
             window.clear();
         shortTermHopsFilled = 0;
         shortTermSlices.clear();
-        belowMinimumCount.store (0);
-        aboveMaximumCount.store (0);
     }
 
-    // Stored again here, after any hop that was under way when the page cleared them.
     if ((requests & maxMomentaryRequest) != 0)
-    {
         maxMomentaryPower = 0.0;
-        maxMomentaryLufs.store (-300.0f);
-    }
 
     if ((requests & maxShortTermRequest) != 0)
-    {
         maxShortTermPower = 0.0;
-        maxShortTermLufs.store (-300.0f);
-    }
 
     if ((requests & integratedRequest) != 0)
         integratedContainer.reset();
@@ -615,24 +662,49 @@ void VN2_LufsCalculator::measureHop (const QfFifoRegions& regions)
     const auto momentaryFull = momentaryHopsFilled == qf_loudness::momentaryHops;
     const auto shortTermFull = shortTermHopsFilled == qf_loudness::shortTermHops;
 
-    measureSlices (sliceEnergies, momentaryPower, shortTermPower);
+    const auto [momentaryRose, shortTermRose] = measureSlices (sliceEnergies, momentaryPower, shortTermPower);
 
     const auto shortTerm = (float) qf_loudness::powerToLufs (shortTermPower);
-    momentaryLufs.store ((float) qf_loudness::powerToLufs (momentaryPower));
-    shortTermLufs.store (shortTerm);
+    const auto integrated = (float) (momentaryFull ? integratedContainer.pushBackShortAndGetIntegrated (momentaryPower)
+                                                   : integratedContainer.getResult());
+    const auto range = (float) (shortTermFull ? rangeContainer.pushBackShortAndGetIntegrated (shortTermPower)
+                                              : rangeContainer.getResult());
 
-    if (shortTermFull)
-        countShortTerm (shortTerm);
+    {
+        // Whatever a reset named while this hop was under way keeps its no-value state until the next hop.
+        const juce::SpinLock::ScopedLockType sl (publishLock);
+        const auto pending = resetRequests.load();
+        const auto publishes = [pending] (unsigned request) { return (pending & request) == 0; };
 
-    integratedLufs.store ((float) (momentaryFull ? integratedContainer.pushBackShortAndGetIntegrated (momentaryPower)
-                                                 : integratedContainer.getResult()));
-    loudnessRange.store ((float) (shortTermFull ? rangeContainer.pushBackShortAndGetIntegrated (shortTermPower)
-                                                : rangeContainer.getResult()));
+        if (publishes (momentaryRequest))
+            momentaryLufs.store ((float) qf_loudness::powerToLufs (momentaryPower));
+
+        if (publishes (shortTermRequest))
+        {
+            shortTermLufs.store (shortTerm);
+            if (shortTermFull)
+                countShortTerm (shortTerm);
+        }
+
+        if (publishes (integratedRequest))
+            integratedLufs.store (integrated);
+
+        if (publishes (rangeRequest))
+            loudnessRange.store (range);
+
+        // Stored only when they rise, or after their reset was taken up.
+        if (momentaryRose && publishes (maxMomentaryRequest))
+            maxMomentaryLufs.store ((float) qf_loudness::powerToLufs (maxMomentaryPower));
+
+        if (shortTermRose && publishes (maxShortTermRequest))
+            maxShortTermLufs.store ((float) qf_loudness::powerToLufs (maxShortTermPower));
+    }
+
     hopsMeasured.fetch_add (1, std::memory_order_release);
 }
 
-void VN2_LufsCalculator::measureSlices (const std::array<double, maxSlicesPerHop>& sliceEnergies,
-                                        double momentaryPower, double shortTermPower)
+std::pair<bool, bool> VN2_LufsCalculator::measureSlices (const std::array<double, maxSlicesPerHop>& sliceEnergies,
+                                                         double momentaryPower, double shortTermPower)
 {
     auto loudestMomentary = 0.0;
     auto loudestShortTerm = 0.0;
@@ -649,18 +721,16 @@ void VN2_LufsCalculator::measureSlices (const std::array<double, maxSlicesPerHop
     const auto highestMomentary = juce::jmax (momentaryPower, loudestMomentary / blockLength);
     const auto highestShortTerm = juce::jmax (shortTermPower, loudestShortTerm / shortTermLength);
 
-    // Stored only when they rise, so a hop under way while the page clears a maximum cannot bring it back.
-    if (highestMomentary > maxMomentaryPower)
-    {
-        maxMomentaryPower = highestMomentary;
-        maxMomentaryLufs.store ((float) qf_loudness::powerToLufs (highestMomentary));
-    }
+    const auto momentaryRose = highestMomentary > maxMomentaryPower;
+    const auto shortTermRose = highestShortTerm > maxShortTermPower;
 
-    if (highestShortTerm > maxShortTermPower)
-    {
+    if (momentaryRose)
+        maxMomentaryPower = highestMomentary;
+
+    if (shortTermRose)
         maxShortTermPower = highestShortTerm;
-        maxShortTermLufs.store ((float) qf_loudness::powerToLufs (highestShortTerm));
-    }
+
+    return { momentaryRose, shortTermRose };
 }
 
 void VN2_LufsCalculator::countShortTerm (float shortTerm)

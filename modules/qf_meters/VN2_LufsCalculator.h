@@ -111,7 +111,8 @@ public:
     // Audio thread: the held true peak over the up-sampled block, falling 0.25 dB per block, and the highest one.
     void updateTruePeak (const juce::AudioBuffer<float>& block) noexcept;
 
-    // Message thread. Each takes effect on the worker before its next hop; a maximum reads -300 at once.
+    // Message thread. Each publishes its no-value state at once (-300, a range of -1, counts of 0) and clears the
+    // worker's windows before its next hop; a hop or block already under way does not publish over it.
     // resetAll clears everything; resetShortTerm also clears the three maxima; resetIntegrated and resetRange
     // leave them alone; resetMaxMomentary and resetMaxTruePeak clear only their own.
     void resetAll();
@@ -138,12 +139,17 @@ public:
     int getTruePeakOversamplingFactor() const noexcept;
     std::int64_t getNumHopsMeasured() const noexcept { return hopsMeasured.load (std::memory_order_acquire); }
 
+    // The true peaks as a reader should show them: -300 from a reset until the audio thread has measured a block
+    // after it, so a block that was under way cannot bring back a peak from before the reset.
+    double getTruePeakDb() const noexcept;
+    double getMaxTruePeakDb() const noexcept;
+
     // Published for the loudness page.
     std::atomic<double> truePeakDb { -300.0 };
     std::atomic<float> momentaryLufs { -300.0f };
     std::atomic<float> shortTermLufs { -300.0f };
     std::atomic<float> integratedLufs { -300.0f };
-    std::atomic<float> loudnessRange { 0.0f };
+    std::atomic<float> loudnessRange { -1.0f };
     std::atomic<int> belowMinimumCount { 0 };
     std::atomic<int> aboveMaximumCount { 0 };
     // The highest values since their last reset, over every 10 ms step of the windows and every up-sampled block,
@@ -164,9 +170,12 @@ private:
 
     void applyResetRequests();
     void measureHop (const QfFifoRegions& regions);
-    void measureSlices (const std::array<double, maxSlicesPerHop>& sliceEnergies, double momentaryPower,
-                        double shortTermPower);
+    // Which maxima rose on this hop.
+    std::pair<bool, bool> measureSlices (const std::array<double, maxSlicesPerHop>& sliceEnergies,
+                                         double momentaryPower, double shortTermPower);
     void countShortTerm (float shortTerm);
+    void requestReset (unsigned requests);
+    void publishNoValue (unsigned requests);
     void prepareFifo (int channelCount, int capacity);
     void prepareTruePeak (double sampleRate, int blockSize, int channelCount);
 
@@ -180,10 +189,18 @@ private:
         maxShortTermRequest = 32u
     };
 
-    enum TruePeakRequest : unsigned
+    // A reset of a true peak: counted by the message thread, the count taken up by the audio thread at the start
+    // of a block and acknowledged once that block has published.
+    struct PeakReset
     {
-        heldPeakRequest = 1u,
-        maxPeakRequest = 2u
+        std::atomic<unsigned> requested { 0 };
+        std::atomic<unsigned> applied { 0 };
+        unsigned seen = 0; // audio thread only
+
+        // Audio thread, at the start of a block: true when the peak is to start afresh.
+        bool take (unsigned& generation) noexcept;
+        // The published value unless a reset is still waiting for a block.
+        double read (const std::atomic<double>& published) const noexcept;
     };
 
     // Wakes the worker at once when it is asked to exit, so stopping it never waits out its timeout.
@@ -199,7 +216,7 @@ private:
     int truePeakChannels = 0;
     double truePeakHeld = 0.0;
     double maxTruePeakHeld = 0.0;
-    std::atomic<unsigned> truePeakResetRequests { 0 };
+    PeakReset heldPeakReset, maxPeakReset;
 
     // Worker side, guarded against preparation by bufferLock.
     juce::CriticalSection bufferLock;
@@ -213,6 +230,9 @@ private:
     double maxMomentaryPower = 0.0;
     double maxShortTermPower = 0.0;
     std::atomic<unsigned> resetRequests { 0 };
+    // Taken by a reset and by the worker while it publishes, so a pending request and its no-value state are
+    // seen together: a hop that was under way publishes nothing the request names.
+    juce::SpinLock publishLock;
     std::atomic<std::int64_t> hopsMeasured { 0 };
 
     // FIFO of K-weighted audio: single producer (audio thread), single consumer (worker).

@@ -3,7 +3,7 @@
 #include <ComponentRender.h>
 #include <LinkForTests.h>
 
-#include <gui/meterswindow/VN2_LufsMeter.h>
+#include <gui/meterswindow/VN2_LufsMeterBase.h>
 #include <gui/meterswindow/VN2_MetersWindowComponent.h>
 #include <gui/widgets/VN2d_BackButton.h>
 #include <gui/widgets/VN2d_ConvexButton.h>
@@ -82,7 +82,7 @@ struct Rig
     std::unique_ptr<Varnel2PluginInstance> instance = std::make_unique<Varnel2PluginInstance>();
     Varnel2ParamsManager& registry = instance->varnelParamsManager;
     VN2_MetersWindowComponent window { *instance, registry };
-    VN2_LufsMeter lufsPage { registry };
+    VN2_LufsMeterBase lufsPage { registry };
 };
 
 void press (juce::Component& c)

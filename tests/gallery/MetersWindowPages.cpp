@@ -6,6 +6,7 @@
 #include <core/PluginInstance.h>
 #include <gui/meterswindow/VN2_KMeter.h>
 #include <gui/meterswindow/VN2_LimiterMeter.h>
+#include <gui/meterswindow/VN2_LufsMeter.h>
 #include <gui/meterswindow/VN2_MetersWindowComponent.h>
 #include <gui/meterswindow/VN2_RtaMeter.h>
 #include <gui/meterswindow/VN2_VScope.h>
@@ -149,5 +150,82 @@ QF_GALLERY_PAGE (kmeter_mark)
             rig.set (ParamData::windowKMeterScale, scale);
             out.save (juce::String (name) + "_" + juce::String (width), rig.content, 1.0f);
         }
+    }
+}
+
+// The loudness page with its worker stopped and the published values set by hand: idle, measuring, paused and
+// warning, the momentary scale in its four labellings, and the panel open.
+QF_GALLERY_PAGE (lufs_page)
+{
+    WindowRig rig;
+    auto& calculator = rig.instance->lufsCalculator;
+
+    for (const auto width : { 800, 1600 })
+    {
+        const auto size = "_" + juce::String (width);
+        rig.set (ParamData::windowMeterLufsAutoPlay, false);
+        rig.show (1, width);
+        auto* page = dynamic_cast<VN2_LufsMeter*> (rig.content.getPage());
+        if (page == nullptr)
+        {
+            ++out.failures;
+            return;
+        }
+
+        calculator.stopThread (1000);
+        ManualClock clock;
+        auto frameSource = std::make_unique<ManualFrameSource>();
+        auto& frames = *frameSource;
+        page->face.setFrameSource (std::move (frameSource));
+        page->propertySlider.setClock (clock.function());
+        out.save ("lufs_idle" + size, rig.content, 1.0f);
+
+        rig.set (ParamData::windowMeterLufsPlay, 1);
+        clock.advance (83456.0);
+        page->propertySlider.timerCallback (VN2d_LufsPropertySlider::clockTimer);
+        // A block after the measurement's reset, so the true peaks read as published.
+        juce::AudioBuffer<float> block (2, 64);
+        block.clear();
+        calculator.updateTruePeak (block);
+        calculator.truePeakDb = -3.2;
+        calculator.maxTruePeakDb = 0.4;
+        calculator.momentaryLufs = -20.4f;
+        calculator.maxMomentaryLufs = -16.87f;
+        calculator.shortTermLufs = -21.3f;
+        calculator.loudnessRange = 6.2f;
+        calculator.aboveMaximumCount = 4;
+        calculator.belowMinimumCount = 12;
+        for (const auto integrated : { -22.4f, -23.6f, -23.1f })
+        {
+            calculator.integratedLufs = integrated;
+            frames.step();
+        }
+
+        for (const auto scale : { 0, 1 })
+            for (const auto relative : { true, false })
+            {
+                rig.set (ParamData::windowMeterLufsEbuScale, scale);
+                rig.set (ParamData::windowMeterLufsShowRelativeValuesLu, relative);
+                frames.step();
+                out.save (juce::String ("lufs_measuring_") + (scale == 0 ? "plus9" : "plus18")
+                              + (relative ? "_relative" : "_absolute") + size,
+                          rig.content, 1.0f);
+            }
+
+        rig.set (ParamData::windowMeterLufsPlay, 2);
+        frames.step();
+        out.save ("lufs_paused" + size, rig.content, 1.0f);
+
+        rig.set (ParamData::windowMeterLufsPlay, 1);
+        calculator.integratedLufs = -30.5f;
+        frames.step();
+        out.save ("lufs_warning" + size, rig.content, 1.0f);
+
+        page->settingsPanel.open();
+        out.save ("lufs_panel" + size, rig.content, 1.0f);
+        page->settingsPanel.close();
+
+        // A new page for the next size starts idle.
+        rig.show (2, width);
     }
 }

@@ -1,56 +1,21 @@
-#include "HostSession.h"
-#include "support/MessagePump.h"
-#include "support/XServerDriver.h"
+#include "HostScreen.h"
+#include "HostWindowFixture.h"
 
 #include <gui/editor/EditorFrameLayout.h>
 #include <qf_gui/include_qf_gui.h>
 
-namespace
-{
+using namespace host_screen;
 using Layout = EditorFrameLayout;
 
-// One of the plug-in's settings as the host's saved state holds it.
-juce::var savedSetting (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    juce::MemoryBlock blob;
-    plugin.getStateInformation (blob);
-    const auto bytes = pluginStateIn (blob);
-    const auto tree = juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
-    return tree.getChildWithName ("SETTINGS").getChildWithProperty ("NAME", name)["VALUE"];
-}
-
-int changedPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    int changed = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            changed += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return changed;
-}
-
-// Into the test output, for a person to look at.
-void saveSnapshot (const juce::Image& shot, const juce::String& name)
-{
-    const auto folder = juce::File (QF_HOST_OUTPUT_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (shot, out);
-}
-} // namespace
-
 // The built bundle in a host window on the X server, audio running on a host thread, and a user at the pointer.
-class EditorHostTest : public ::testing::Test
+class EditorHostTest : public HostWindowFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (x.isReady()) << "needs an X server with XTest";
-        plugin = host.create();
-        ASSERT_NE (plugin, nullptr);
-        plugin->prepareToPlay (48000.0, 512);
-        audio = std::make_unique<HostAudioThread> (*plugin, 0, 1u, 512);
+        createPlugin();
+        if (plugin != nullptr)
+            audio = std::make_unique<HostAudioThread> (*plugin, 0, 1u, 512);
     }
 
     void TearDown() override
@@ -62,36 +27,6 @@ protected:
             plugin->releaseResources();
     }
 
-    juce::AudioProcessorEditor& openEditor()
-    {
-        editor.reset (plugin->createEditorIfNeeded());
-        EXPECT_NE (editor, nullptr);
-        editor->setTopLeftPosition (origin);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        pumpMessages();
-        return *editor;
-    }
-
-    void closeEditor()
-    {
-        if (editor == nullptr)
-            return;
-
-        // The framework's embedding of the plug-in's window answers a window change on a later turn, holding a
-        // plain pointer to itself: every such answer is let through while the embedding still lives.
-        editor->setVisible (false);
-        for (int i = 0; i < 3; ++i)
-        {
-            x.sync();
-            pumpMessages (4);
-        }
-
-        plugin->editorBeingDeleted (editor.get());
-        editor.reset();
-        pumpMessages (2);
-    }
-
     // Waits for the plug-in to ask the host window for this size.
     bool hostWindowReaches (int width, int height)
     {
@@ -100,29 +35,13 @@ protected:
 
     juce::Point<int> onScreen (juce::Point<int> inEditor) const { return editor->getScreenPosition() + inEditor; }
 
-    // The plug-in repaints on its own turns: the screen is read until it shows what is expected, or the time
-    // is up (the last reading is returned either way).
     template <typename Shows>
     juce::Image grabEditorShowing (Shows&& shows)
     {
-        juce::Image shot;
-        pumpUntil ([&]
-        {
-            x.sync();
-            shot = x.grab (editor->getScreenBounds());
-            return shot.isValid() && shows (shot);
-        }, 3000);
-        return shot;
+        return grabShowing (editor->getScreenBounds(), std::forward<Shows> (shows));
     }
 
-    // The pointer arrives first, as a hand's would, then presses.
-    void clickAt (juce::Point<int> inEditor)
-    {
-        x.moveTo (onScreen (inEditor) + juce::Point<int> (2, 2));
-        pumpMessages (4);
-        x.click (onScreen (inEditor));
-        pumpMessages (4);
-    }
+    void clickAt (juce::Point<int> inEditor) { clickOnScreen (onScreen (inEditor)); }
 
     // Where the kit's bar puts its snapshot label and where the product's bar puts the analyser toggle.
     static juce::Point<int> snapshotLabelCentre (juce::Rectangle<int> bar)
@@ -134,21 +53,10 @@ protected:
 
     static juce::Point<int> analyserToggleCentre (juce::Rectangle<int> bar)
     {
-        QfMainMenu kit;
-        kit.setBounds (bar.withZeroOrigin());
-        const auto h = (float) bar.getHeight();
-        const auto resetRight = kit.buttons[QfMainMenu::resetButton]->getRight();
-        const auto settingsX = resetRight + (kit.buttons[QfMainMenu::usbButton]->getX() - resetRight) / 2;
-        const auto width = juce::roundToInt (1.3f * h);
-        return juce::Point<int> (settingsX - width / 2, bar.getHeight() / 2) + bar.getPosition();
+        return juce::Point<int> (settingsButtonX (bar) - toggleWidth (bar) / 2, bar.getHeight() / 2) + bar.getPosition();
     }
 
-    XServerDriver x;
-    PluginHost host;
-    std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<HostAudioThread> audio;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-    const juce::Point<int> origin { 40, 40 };
 };
 
 TEST_F (EditorHostTest, TheHostWindowTakesTheStoredScaleAndEveryBandCombination)

@@ -1,6 +1,7 @@
 #include "VN2_MetersWindowComponent.h"
 #include "VN2_KMeter.h"
 #include "VN2_LimiterMeter.h"
+#include "VN2_LufsMeter.h"
 #include "VN2_RtaMeter.h"
 #include "VN2_VScope.h"
 #include "VN2_VuMeter.h"
@@ -80,6 +81,7 @@ std::unique_ptr<juce::Component> VN2_MetersWindowComponent::createPage (int type
     switch (type)
     {
         case 0: return std::make_unique<VN2_LimiterMeter> (instance, registry);
+        case 1: return std::make_unique<VN2_LufsMeter> (instance, registry);
         case 2: return std::make_unique<VN2d_VU1_meter> (instance, registry);
         case 3: return std::make_unique<VN2d_VU2_meter> (instance, registry);
         case 4: return std::make_unique<VN2d_dBFS_meter> (instance, registry);

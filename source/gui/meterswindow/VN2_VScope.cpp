@@ -1,4 +1,5 @@
 #include "VN2_VScope.h"
+#include "VN2_SoftwareOnlySource.h"
 
 #include <gui/look/Palettes.h>
 
@@ -15,18 +16,8 @@ VN2_VScope::VN2_VScope (Varnel2PluginInstance& instance, Varnel2ParamsManager& r
     eyeButton.onClick = [this] { registry.setNonAutomatableParamValue (nullptr, ParamData::windowMeterShowRemote, false); };
     addAndMakeVisible (eyeButton);
 
-    externalButton.setName ("EXTERNAL");
-    externalButton.setClickingTogglesState (true);
-    externalButton.setToggleState (false, juce::dontSendNotification);
-    externalButton.setEnabled (false);
-    externalButton.setTooltip (noHardwareScopeTooltip);
+    setUpSoftwareOnlySource (externalButton, internalButton, noHardwareScopeTooltip);
     addAndMakeVisible (externalButton);
-
-    internalButton.setName ("INTERNAL");
-    internalButton.setTitle ("Internal button");
-    internalButton.setToggleable (true);
-    internalButton.setToggleState (true, juce::dontSendNotification);
-    internalButton.setClickingTogglesState (false);
     addAndMakeVisible (internalButton);
 
     settingsButton.onClick = [this] { settingsPanel.open(); };

@@ -1,6 +1,6 @@
 #include "VN2d_WidgetScale.h"
 
-#include <gui/meterswindow/VN2_LufsMeter.h>
+#include <gui/meterswindow/VN2_LufsMeterBase.h>
 #include <gui/meterswindow/VN2_MetersWindowComponent.h>
 
 namespace
@@ -18,5 +18,5 @@ namespace VN2d_WidgetScale
 {
 float ofMetersWindow (const juce::Component& widget) { return scaleThrough<VN2_MetersWindowComponent> (widget); }
 
-float ofLufsMeter (const juce::Component& widget) { return scaleThrough<VN2_LufsMeter> (widget); }
+float ofLufsMeter (const juce::Component& widget) { return scaleThrough<VN2_LufsMeterBase> (widget); }
 } // namespace VN2d_WidgetScale

@@ -2,6 +2,7 @@
 
 #include <gui/meterswindow/VN2_KMeter.h>
 #include <gui/meterswindow/VN2_LimiterMeter.h>
+#include <gui/meterswindow/VN2_LufsMeter.h>
 #include <gui/meterswindow/VN2_RtaMeter.h>
 #include <gui/meterswindow/VN2_VScope.h>
 
@@ -43,10 +44,9 @@ TEST_F (PageHostTest, EachTypeBuildsItsPageAndShortText)
         std::function<bool (juce::Component*)> isPage;
     };
 
-    const auto none = [] (juce::Component* p) { return p == nullptr; };
     const Case cases[] = {
         { 0, "LIMITER", [] (juce::Component* p) { return dynamic_cast<VN2_LimiterMeter*> (p) != nullptr; } },
-        { 1, "LUFS", none },
+        { 1, "LUFS", [] (juce::Component* p) { return dynamic_cast<VN2_LufsMeter*> (p) != nullptr; } },
         { 2, "VU1", [] (juce::Component* p) { return dynamic_cast<VN2d_VU1_meter*> (p) != nullptr; } },
         { 3, "VU2", [] (juce::Component* p) { return dynamic_cast<VN2d_VU2_meter*> (p) != nullptr; } },
         { 4, "dBFS", [] (juce::Component* p) { return dynamic_cast<VN2d_dBFS_meter*> (p) != nullptr; } },

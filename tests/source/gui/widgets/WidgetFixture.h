@@ -8,7 +8,7 @@
 
 #include <core/PluginInstance.h>
 
-#include <gui/meterswindow/VN2_LufsMeter.h>
+#include <gui/meterswindow/VN2_LufsMeterBase.h>
 #include <gui/meterswindow/VN2_MetersWindowComponent.h>
 
 // A real instance's registry with the two owners meters-window widgets find their scale through.
@@ -18,7 +18,7 @@ protected:
     WidgetFixture()
     {
         window = std::make_unique<VN2_MetersWindowComponent> (*instance, registry);
-        lufsPage = std::make_unique<VN2_LufsMeter> (registry);
+        lufsPage = std::make_unique<VN2_LufsMeterBase> (registry);
         lufsPage->setSize (800, 480);
     }
 
@@ -37,7 +37,7 @@ protected:
     std::unique_ptr<Varnel2PluginInstance> instance = std::make_unique<Varnel2PluginInstance>();
     Varnel2ParamsManager& registry = instance->varnelParamsManager;
     std::unique_ptr<VN2_MetersWindowComponent> window;
-    std::unique_ptr<VN2_LufsMeter> lufsPage;
+    std::unique_ptr<VN2_LufsMeterBase> lufsPage;
 };
 
 namespace widget_test
