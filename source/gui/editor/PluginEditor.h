@@ -3,7 +3,6 @@
 #include <core/PluginInstance.h>
 #include <qf_gui/include_qf_gui.h>
 #include "EditorFrameLayout.h"
-#include "EditorStandIn.h"
 #include "MenuBar.h"
 #include "VN2_ClipperCanvasButton.h"
 #include "VN2_ColourCanvasButton.h"
