@@ -87,7 +87,12 @@ protected:
         bar->showFolder = [this] (const juce::File& shown) { shownFolders.push_back (shown); };
     }
 
-    void TearDown() override { folder.deleteRecursively(); }
+    void TearDown() override
+    {
+        // The instance outlives this class's part of the fixture, and its parameters' last gestures read the clock.
+        registry.undoManager.setClock ([last = undoClock] { return last; });
+        folder.deleteRecursively();
+    }
 
     Varnel2AudioProcessorEditor& shell() { return *dynamic_cast<Varnel2AudioProcessorEditor*> (editor.get()); }
 
