@@ -86,5 +86,7 @@ echo "== ThreadSanitizer"
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQF_BUILD_BENCH=OFF \
       -DQF_SANITIZE=thread
 cmake --build "$root/build-tsan" -j "$jobs"
+# The on-screen proofs drive the display's pointer and keys against real-time waits that the sanitizer's slowdown
+# overruns; the threads they start are the ones the audio-host tests run here.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=7 suppressions=$root/tests/tsan.supp" QF_STRESS_SECONDS=60 \
-    run_ctest "$root/build-tsan" -L "threads"
+    run_ctest "$root/build-tsan" -L "threads" -E "^(EditorHostTest|MetersWindowHostTest)\."

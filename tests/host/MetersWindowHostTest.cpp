@@ -266,12 +266,18 @@ TEST_F (MetersWindowHostTest, DestroyingThePluginRemovesTheWindowAndCyclesStayCl
         ASSERT_TRUE (metersWindow().has_value());
         restoreSettings (*plugin, { { "WINDOW METER TYPE", (cycle + 4) % 9 } });
         pumpMessages (4);
-        // Closed as a user would: a click into the window, then Escape.
+        // Closed as a user would: a click into the window, then Escape. On a slow run the key can reach the
+        // server before the click's focus has, so the user tries again.
         const auto area = metersWindow();
         ASSERT_TRUE (area.has_value());
-        clickOnScreen (area->getCentre());
-        x.pressKey ("Escape");
-        ASSERT_FALSE (metersWindow (false).has_value());
+        auto gone = false;
+        for (int attempt = 0; attempt < 3 && ! gone; ++attempt)
+        {
+            clickOnScreen (area->getCentre());
+            x.pressKey ("Escape");
+            gone = ! metersWindow (false).has_value();
+        }
+        ASSERT_TRUE (gone);
         restoreSettings (*plugin, { { "WINDOW METER OPENED", false } });
     }
 
