@@ -511,8 +511,8 @@ void Varnel2PluginInstance::openMetersWindow()
                                              juce::roundToInt (metersWindowWidth * maxMetersWindowScale),
                                              juce::roundToInt (metersWindowHeight * maxMetersWindowScale));
     window->setBounds (bounds);
+    // Already on top: set after it is shown, the window would be built again on Linux.
     window->setVisible (true);
-    window->setAlwaysOnTop (true);
 }
 
 void Varnel2PluginInstance::closeMetersWindow()

@@ -1,6 +1,7 @@
 #include "HostScreen.h"
 #include "HostWindowFixture.h"
 #include "XWindowFinder.h"
+#include "support/XWindowLog.h"
 
 #include <gui/editor/EditorFrameLayout.h>
 #include <qf_gui/include_qf_gui.h>
@@ -77,6 +78,17 @@ protected:
             plugin->releaseResources();
         plugin.reset();
         pumpMessages (4);
+    }
+
+    // A project reload: the instance goes with its audio, and a fresh one takes its place.
+    void replacePlugin()
+    {
+        audio.reset();
+        plugin->releaseResources();
+        plugin.reset();
+        createPlugin();
+        if (plugin != nullptr)
+            audio = std::make_unique<SineHostThread> (*plugin, 512);
     }
 
     void openEditorAtDesignSize()
@@ -289,4 +301,38 @@ TEST_F (MetersWindowHostTest, DestroyingThePluginRemovesTheWindowAndCyclesStayCl
     EXPECT_FALSE (metersWindow (false).has_value()) << "gone with the plug-in";
 }
 
+// Projects reloaded one after another, each into a fresh instance with the host's audio running: the restored
+// window comes up every time, goes on the screen once, already on top, and stays there.
+TEST_F (MetersWindowHostTest, EveryRestoreOfAnOpenWindowShowsItOnceAndForGood)
+{
+    constexpr int rounds = 100;
+    juce::StringArray missing, shownAgain;
 
+    for (int round = 0; round < rounds; ++round)
+    {
+        if (round > 0)
+            replacePlugin();
+        ASSERT_NE (plugin, nullptr) << "round " << round;
+
+        XWindowLog log;
+        ASSERT_TRUE (log.isReady());
+        restoreSettings (*plugin, { { "WINDOW METER OPENED", true }, { "WINDOW METER TYPE", round % 9 } });
+
+        // Found, and still there once what the opening left for the plug-in's message thread has run.
+        auto stays = metersWindow().has_value();
+        if (stays)
+        {
+            pumpUntil ([] { return false; }, 300);
+            stays = metersWindow().has_value();
+        }
+        log.update();
+
+        if (! stays)
+            missing.add (juce::String (round));
+        else if (log.mapped() != 1 || log.takenDown() != 0)
+            shownAgain.add (juce::String (round) + " (" + juce::String (log.mapped()) + " maps, " + juce::String (log.takenDown()) + " taken down)");
+    }
+
+    EXPECT_TRUE (missing.isEmpty()) << "no window, or it went, in rounds " << missing.joinIntoString (", ");
+    EXPECT_TRUE (shownAgain.isEmpty()) << "not shown once for good in rounds " << shownAgain.joinIntoString (", ");
+}

@@ -3,20 +3,30 @@
 #include <gui/look/Palettes.h>
 
 VN2_MetersWindow::VN2_MetersWindow (Varnel2PluginInstance& owner, Varnel2ParamsManager& params, juce::Rectangle<int> bounds)
-    : juce::DocumentWindow (title, juce::Colour (backgroundArgb), juce::DocumentWindow::closeButton, true),
+    : juce::DocumentWindow (title, juce::Colour (backgroundArgb), juce::DocumentWindow::closeButton, false),
       instance (owner),
       registry (params)
 {
+    // On Linux the framework changes a desktop window's title bar, resizability or always-on-top state by
+    // building its native window again, and shows each new one at once, hidden or not: a host that looks for the
+    // window can catch one on its way out. Everything is set first, so the one native window is built once,
+    // hidden, and appears only when the instance shows it.
+    setAlwaysOnTop (true);
     setUsingNativeTitleBar (true);
     setMenuBar (nullptr);
-
     setConstrainer (&borderConstrainer);
+    setResizable (true, true);
+    addToDesktop();
+
+    // Setting the constrainer on the desktop would build the window again; its peer is given it by hand.
     if (auto* peer = getPeer())
+    {
+        peer->setConstrainer (&borderConstrainer);
         if (const auto frame = peer->getFrameSizeIfPresent())
             borderConstrainer.border = *frame;
+    }
     borderConstrainer.setFixedAspectRatio ((double) aspectRatio);
 
-    setResizable (true, true);
     setBounds (bounds);
     setContentOwned (new VN2_MetersWindowComponent (instance, registry), false);
     setWantsKeyboardFocus (false);

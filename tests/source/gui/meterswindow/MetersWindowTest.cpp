@@ -1,4 +1,5 @@
 #include <source/gui/editor/GuiFixture.h>
+#include <XWindowLog.h>
 
 using namespace ParamData;
 
@@ -52,6 +53,27 @@ TEST_F (MetersWindowTest, TheWindowIsTheDesignedDocumentWindow)
     EXPECT_EQ (window->borderConstrainer.getFixedAspectRatio(), 1.6666666269302368);
     EXPECT_TRUE (window->isResizable());
     EXPECT_NE (dynamic_cast<VN2_MetersWindowComponent*> (window->getContentComponent()), nullptr);
+}
+
+// On Linux a window changes its always-on-top state only by being built again; a shown window built again is
+// taken off the screen for a moment, and a host that looks then finds nothing.
+TEST_F (MetersWindowTest, TheWindowGoesOnTheScreenOnceAlreadyOnTop)
+{
+    XWindowLog log;
+    ASSERT_TRUE (log.isReady());
+
+    registry.setNonAutomatableParamValue (nullptr, windowMeterOpened, true);
+    auto* window = metersWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isAlwaysOnTop());
+    EXPECT_TRUE (window->isShowing());
+
+    EXPECT_TRUE (pumpUntil ([&] { log.update(); return log.mapped() > 0; }, 5000));
+    pumpMessages();
+    log.update();
+    EXPECT_EQ (log.mapped(), 1);
+    EXPECT_EQ (log.takenDown(), 0);
+    EXPECT_EQ (metersWindow(), window);
 }
 
 TEST_F (MetersWindowTest, CloseButtonAndEscapeDeleteTheWindowOnALaterTurn)
