@@ -116,18 +116,18 @@ void QfSnapshots::resized()
     const auto cellW = (int) (6.0f * u), cellH = (int) (4.0f * u);
     const auto x0 = (w - 16 * cellW) / 2, y0 = (h - 2 * cellH) / 2;
 
-    const auto faceLeft = ((float) w - 95.0f * u) / 2.0f;
-    const auto faceTop = ((float) h - 7.0f * u) / 2.0f;
+    // Each face is centred in its own cell: the cells are whole pixels, so faces spaced on the unit grid would
+    // drift out of the outer cells and lose their corners there.
+    const auto faceW = juce::jmin (5.0f * u, (float) cellW), faceH = juce::jmin (3.0f * u, (float) cellH);
+    const juce::Rectangle<float> face (((float) cellW - faceW) / 2.0f, ((float) cellH - faceH) / 2.0f, faceW, faceH);
 
     for (int i = 0; i < numSnapshots; ++i)
     {
         const auto column = i % 16, row = i / 16;
         auto& button = *buttons[(size_t) i];
         const juce::Rectangle<int> cell (x0 + column * cellW, y0 + row * cellH, cellW, cellH);
-        const juce::Rectangle<float> face (faceLeft + (float) column * 6.0f * u, faceTop + (float) row * 4.0f * u,
-                                           5.0f * u, 3.0f * u);
 
-        button.faceArea = face - cell.getPosition().toFloat();
+        button.faceArea = face;
         button.setBounds (cell);
         button.resized();
     }

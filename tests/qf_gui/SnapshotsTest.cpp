@@ -153,11 +153,12 @@ TEST (Snapshots, KeysSitOnANinetySevenByNineGrid)
             const auto column = i % 16, row = i / 16;
             EXPECT_EQ (key.getBounds(), juce::Rectangle<int> (x0 + column * cellW, y0 + row * cellH, cellW, cellH)) << i;
 
-            const auto face = key.faceArea + key.getPosition().toFloat();
-            EXPECT_NEAR (face.getX(), ((float) c.w - 95.0f * c.u) / 2.0f + (float) column * 6.0f * c.u, 1e-3f) << i;
-            EXPECT_NEAR (face.getY(), ((float) c.h - 7.0f * c.u) / 2.0f + (float) row * 4.0f * c.u, 1e-3f) << i;
-            EXPECT_NEAR (face.getWidth(), 5.0f * c.u, 1e-3f);
-            EXPECT_NEAR (face.getHeight(), 3.0f * c.u, 1e-3f);
+            // The face is centred in its whole-pixel cell, so the outer keys keep theirs whole too.
+            EXPECT_NEAR (key.faceArea.getCentreX(), (float) cellW / 2.0f, 1e-3f) << i;
+            EXPECT_NEAR (key.faceArea.getCentreY(), (float) cellH / 2.0f, 1e-3f) << i;
+            EXPECT_NEAR (key.faceArea.getWidth(), 5.0f * c.u, 1e-3f);
+            EXPECT_NEAR (key.faceArea.getHeight(), 3.0f * c.u, 1e-3f);
+            EXPECT_TRUE (key.getLocalBounds().toFloat().contains (key.faceArea)) << i;
         }
     }
 

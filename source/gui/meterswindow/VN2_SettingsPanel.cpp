@@ -4,8 +4,9 @@
 #include <gui/look/Palettes.h>
 
 VN2_SettingsPanel::VN2_SettingsPanel (Varnel2ParamsManager& r, const float& pageScale, juce::String panelTitle,
-                                      std::vector<Row> rowTable, float gap)
-    : registry (r), scale (pageScale), title (std::move (panelTitle)), rows (std::move (rowTable)), rowGap (gap)
+                                      std::vector<Row> rowTable, float gap, RowInsets insets)
+    : registry (r), scale (pageScale), title (std::move (panelTitle)), rows (std::move (rowTable)), rowGap (gap),
+      rowInsets (insets)
 {
     backButton.onClick = [this] { close(); };
 
@@ -30,6 +31,12 @@ VN2_SettingsPanel::VN2_SettingsPanel (Varnel2ParamsManager& r, const float& page
 
     for (const auto& row : rows)
         registry.addNonAutomatableParamListener (this, row.paramId, QfParamsManager::initialCallback);
+}
+
+VN2_SettingsPanel::VN2_SettingsPanel (Varnel2ParamsManager& r, const float& pageScale, juce::String panelTitle,
+                                      std::vector<Row> rowTable, float gap)
+    : VN2_SettingsPanel (r, pageScale, std::move (panelTitle), std::move (rowTable), gap, RowInsets {})
+{
 }
 
 VN2_SettingsPanel::~VN2_SettingsPanel()
@@ -125,13 +132,14 @@ void VN2_SettingsPanel::resized()
     const auto y0 = (float) r (10.0f);
     frameArea = { x0, y0, (float) getWidth() - 2.0f * x0, (float) getHeight() - 2.0f * y0 };
     titleArea = { x0 + margin, y0 + margin, frameArea.getWidth() - 2.0f * margin, (float) r (40.0f) };
-    captionX = juce::roundToInt (titleArea.getX() + margin);
+    captionX = juce::roundToInt (titleArea.getX() + (rowInsets.captionsFlush ? 0.0f : margin));
+    const auto switchesRight = rowInsets.switchesFromFrame ? frameArea.getRight() : titleArea.getRight();
 
     auto top = juce::roundToInt (titleArea.getBottom() + rowGap * s);
     for (size_t i = 0; i < rows.size(); ++i)
     {
         const auto width = rows[i].positions.size() * r (50.0f);
-        const auto x = juce::roundToInt (titleArea.getRight() - (float) width - margin);
+        const auto x = juce::roundToInt (switchesRight - (float) width - margin);
         switches[i]->setBounds (x, top, width, r (40.0f));
         top = juce::roundToInt ((float) switches[i]->getBottom() + rowGap * s);
     }

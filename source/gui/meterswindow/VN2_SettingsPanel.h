@@ -23,7 +23,17 @@ public:
         bool reversed = false;
     };
 
+    // Where the rows sit across the frame. Most panels inset both sides by a margin inside the title band; a
+    // panel may instead put its switches a margin inside the frame and its captions flush with the title band.
+    struct RowInsets
+    {
+        bool switchesFromFrame = false;
+        bool captionsFlush = false;
+    };
+
     // scale: the page's scale, kept current by its layout; rowGap: design units between rows.
+    VN2_SettingsPanel (Varnel2ParamsManager& registry, const float& scale, juce::String title, std::vector<Row> rows,
+                       float rowGap, RowInsets insets);
     VN2_SettingsPanel (Varnel2ParamsManager& registry, const float& scale, juce::String title, std::vector<Row> rows,
                        float rowGap = 10.0f);
     ~VN2_SettingsPanel() override;
@@ -59,6 +69,7 @@ private:
     const juce::String title;
     const std::vector<Row> rows;
     const float rowGap;
+    const RowInsets rowInsets;
     float lineThickness = 1.0f, cornerRadius = 10.0f, margin = 10.0f;
     int captionX = 0;
     VN2d_BackButton backButton;

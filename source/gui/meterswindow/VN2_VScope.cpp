@@ -5,7 +5,8 @@
 
 VN2_VScope::VScope_SettingsPanel::VScope_SettingsPanel (VN2_VScope& page)
     : VN2_SettingsPanel (page.registry, page.scale, "Vectorscope & phase",
-                         { { "Always show widget", ParamData::windowVscopeAlwaysShowWidget } })
+                         { { "Always show widget", ParamData::windowVscopeAlwaysShowWidget } }, 10.0f,
+                         { .switchesFromFrame = true, .captionsFlush = true })
 {
 }
 

@@ -38,23 +38,26 @@ void addRing (juce::Path& path, juce::Point<float> centre, float outerRadius, fl
     path.addPath (stroked (line, thickness, juce::PathStrokeType::butt));
 }
 
-// The harmonic pictograms of the colour section: a falling curve at the left, a baseline, eight bars of which
-// every other one stands tall.
+// The harmonic pictograms of the colour section: an axis and a baseline meeting in a corner, and nine bars on
+// the baseline, the raised ones falling in height from left to right between short ticks.
 juce::Path harmonics (bool oddRaised)
 {
+    constexpr float axisX = 11.0f, top = 10.0f, baseline = 110.0f, end = 211.0f, tick = 10.0f;
+    constexpr float raisedHeights[] = { 60.0f, 50.0f, 35.0f, 25.0f, 20.0f };
+
     juce::Path p;
-    p.startNewSubPath (0.0f, 2.0f);
-    p.quadraticTo (4.0f, 44.0f, 26.0f, 48.0f);
+    p.startNewSubPath (axisX, top);
+    p.lineTo (axisX, baseline);
+    p.lineTo (end, baseline);
 
-    p.startNewSubPath (0.0f, 52.0f);
-    p.lineTo (106.0f, 52.0f);
-
-    for (int k = 1; k <= 8; ++k)
+    int raisedSoFar = 0;
+    for (int bar = 0; bar < 9; ++bar)
     {
-        const auto x = 22.0f + 10.0f * (float) k;
-        const bool raised = (k % 2 == 1) == oddRaised;
-        p.startNewSubPath (x, 52.0f);
-        p.lineTo (x, raised ? 10.0f : 36.0f);
+        const auto x = 31.0f + 20.0f * (float) bar;
+        // The odd picture raises every second bar from the second, the even one the bars between.
+        const bool raised = (bar % 2 == 1) == oddRaised;
+        p.startNewSubPath (x, baseline);
+        p.lineTo (x, baseline - (raised ? raisedHeights[raisedSoFar++] : tick));
     }
 
     p.setUsingNonZeroWinding (true);
@@ -146,12 +149,11 @@ juce::Path evenColorPictogramPathData() { return harmonics (false); }
 
 juce::Path limiterCanvasPathData()
 {
-    // A limiter's transfer curve: rising one to one, then held flat at the ceiling.
+    // A limiter's transfer curve: rising one to one up to a sharp knee, then held flat at the ceiling.
     juce::Path p;
-    p.startNewSubPath (0.0f, 56.41f);
-    p.lineTo (56.0f, 8.0f);
-    p.quadraticTo (60.0f, 4.6f, 66.0f, 4.6f);
-    p.lineTo (97.89f, 4.6f);
+    p.startNewSubPath (11.0f, 67.908f);
+    p.lineTo (66.5f, 11.5f);
+    p.lineTo (108.895f, 11.5f);
     p.setUsingNonZeroWinding (true);
     return p;
 }

@@ -1,4 +1,5 @@
 #include "VN2d_ConvexButton.h"
+#include "VN2d_Enablement.h"
 
 VN2d_ConvexButton::VN2d_ConvexButton() : Qf_ComponentWithHint<juce::Button> (juce::String())
 {
@@ -9,7 +10,7 @@ VN2d_ConvexButton::~VN2d_ConvexButton() = default;
 
 void VN2d_ConvexButton::enablementChanged()
 {
-    setAlpha (isEnabled() ? 1.0f : 0.25f);
+    VN2d_Enablement::show (*this);
     juce::Button::enablementChanged();
 }
 

@@ -1,4 +1,5 @@
 #include "VN2d_LufsComponent.h"
+#include "VN2d_Enablement.h"
 #include "VN2d_WidgetScale.h"
 
 VN2d_LufsComponent::VN2d_LufsComponent (const juce::String& name)
@@ -27,7 +28,7 @@ void VN2d_LufsComponent::mouseDown (const juce::MouseEvent&)
 
 void VN2d_LufsComponent::enablementChanged()
 {
-    setAlpha (isEnabled() ? 1.0f : 0.25f);
+    VN2d_Enablement::show (*this);
 }
 
 void VN2d_LufsComponent::resized()

@@ -1,4 +1,5 @@
 #include "VN2d_LufsPauseButton.h"
+#include "VN2d_Enablement.h"
 
 VN2d_LufsPauseButton::VN2d_LufsPauseButton() : Qf_ComponentWithHint<juce::Button> (juce::String())
 {
@@ -12,7 +13,7 @@ VN2d_LufsPauseButton::~VN2d_LufsPauseButton()
 
 void VN2d_LufsPauseButton::enablementChanged()
 {
-    setAlpha (isEnabled() ? 1.0f : 0.25f);
+    VN2d_Enablement::show (*this);
     juce::Button::enablementChanged();
 }
 

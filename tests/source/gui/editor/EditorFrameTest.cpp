@@ -1,5 +1,6 @@
 #include "GuiFixture.h"
 
+#include <ComponentRender.h>
 #include <GestureRecorder.h>
 #include <MouseDriver.h>
 
@@ -271,6 +272,47 @@ TEST_F (EditorFrameTest, ABandResizesTheEditorBeforeItIsShownOrHidden)
             EXPECT_EQ (e.getHeight(), after);
             EXPECT_EQ (seen, (std::vector<std::pair<int, bool>> { { after, ! show } }));
             EXPECT_EQ (c.band->isVisible(), show);
+        }
+    }
+}
+
+TEST_F (EditorFrameTest, TheOuterSnapshotKeysKeepTheirRoundedCorners)
+{
+    auto& e = openEditor();
+    auto& bar = e.snapshotsBar.snapshots;
+    showBands ({ false, true, false });
+
+    // The face is darker than the bar around it, in green most of all (the unlit segments add only red).
+    const auto background = juce::Colour (0xff1d1c1c);
+    const auto isFace = [] (juce::Colour c) { return c.getGreen() <= 0x16; };
+
+    for (const auto width : { 985, 1970 })
+    {
+        registry.setNonAutomatableParamValue (nullptr, editorSize, (double) width / 985.0);
+        ASSERT_EQ (bar.getWidth(), width);
+        const auto picture = qf_test::render (bar);
+
+        for (const auto index : { 0, 15, 16, 31 })
+        {
+            auto& key = bar.getButton (index);
+            const auto face = key.faceArea + key.getPosition().toFloat();
+            const auto r = face.getWidth() / 10.0f;
+
+            for (const auto& corner : { face.getTopLeft(), face.getTopRight(), face.getBottomLeft(), face.getBottomRight() })
+            {
+                SCOPED_TRACE (juce::String (width) + " wide, key " + juce::String (index + 1) + ", corner " + corner.toString());
+                // Inwards from the corner along both axes.
+                const auto dx = corner.x == face.getX() ? 1.0f : -1.0f, dy = corner.y == face.getY() ? 1.0f : -1.0f;
+                const auto p = [&] (float x, float y) { return picture.at (corner.x + dx * x, corner.y + dy * y); };
+
+                EXPECT_TRUE (qf_test::coloursNear (p (0.5f, 0.5f), background, 4)) << "the corner is rounded off";
+                EXPECT_TRUE (isFace (p (0.7f * r, 0.7f * r))) << "inside the rounding";
+                // Just past the rounding, both edges are there: face inside, the bar outside.
+                EXPECT_TRUE (isFace (p (r + 1.0f, 1.0f)));
+                EXPECT_TRUE (qf_test::coloursNear (p (r + 1.0f, -1.0f), background, 4));
+                EXPECT_TRUE (isFace (p (1.0f, r + 1.0f)));
+                EXPECT_TRUE (qf_test::coloursNear (p (-1.0f, r + 1.0f), background, 4));
+            }
         }
     }
 }

@@ -18,6 +18,26 @@ std::pair<juce::Point<int>, int> brightestPictogramPixel (const juce::Image& ima
                 best = { { x, y }, a };
     return best;
 }
+
+// A point of a section pictogram's own drawing, where the button shows it at editor scale s: the drawing's box
+// fitted, keeping its proportions and centred, into the 100 x 75 area at (32, 35).
+juce::Point<float> onButton (juce::Point<float> point, juce::Rectangle<float> drawing, float s)
+{
+    const juce::Rectangle<float> area (32.0f * s, 35.0f * s, 100.0f * s, 75.0f * s);
+    const auto k = juce::jmin (area.getWidth() / drawing.getWidth(), area.getHeight() / drawing.getHeight());
+    return area.getCentre() + (point - drawing.getCentre()) * k;
+}
+
+// The most opaque pixel around a point of the button drawn alone: the pictogram's stroke is opaque, its glow
+// faint, and the button itself paints nothing there.
+int mostOpaqueAround (const qf_test::Rendering& picture, juce::Point<float> p)
+{
+    int most = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            most = juce::jmax (most, (int) picture.at (p.x + (float) dx, p.y + (float) dy).getAlpha());
+    return most;
+}
 } // namespace
 
 class SectionButtonsTest : public GuiFixture
@@ -208,5 +228,75 @@ TEST_F (SectionButtonsTest, HoverTextsAndHintIds)
         EXPECT_EQ ((int) na (automatableParamId), id);
         mouse.exit (mouse.centre());
         EXPECT_EQ ((int) na (automatableParamId), -1);
+    }
+}
+
+TEST_F (SectionButtonsTest, ThePictogramsShowTheirDrawingsAtBothScales)
+{
+    auto& e = open();
+    registry.setParamValue (nullptr, colorEngage, 1.0f);
+
+    struct Probe
+    {
+        const char* what;
+        juce::Point<float> at;
+        bool ink;
+    };
+
+    std::vector<Probe> colour {
+        { "axis top", { 11, 12 }, true },        { "axis", { 11, 60 }, true },          { "axis foot", { 11, 108 }, true },
+        { "left of the axis", { 3, 60 }, false }, { "baseline", { 21, 110 }, true },     { "baseline end", { 209, 110 }, true },
+        { "past the baseline", { 219, 110 }, false },
+    };
+    const float tops[] = { 100, 50, 100, 60, 100, 75, 100, 85, 100 };
+    for (int bar = 0; bar < 9; ++bar)
+    {
+        const auto x = 31.0f + 20.0f * (float) bar;
+        colour.push_back ({ "bar top", { x, tops[bar] + 3.0f }, true });
+        colour.push_back ({ "above the bar", { x, tops[bar] - 5.0f }, false });
+        colour.push_back ({ "between bars", { x + 10.0f, 100.0f }, false });
+    }
+
+    // The slope rises at 45 degrees to a sharp knee: off the line by 4 units at either end there is no ink,
+    // nor inside the knee where a rounded one would pass.
+    const juce::Line<float> slope ({ 11.0f, 67.908f }, { 66.5f, 11.5f });
+    const auto across = juce::Point<float> (slope.getEnd().y - slope.getStart().y, slope.getStart().x - slope.getEnd().x) / slope.getLength();
+    std::vector<Probe> limiter {
+        { "knee", { 66.5f, 11.5f }, true },        { "ceiling", { 85, 11.5f }, true },     { "ceiling end", { 106.5f, 11.5f }, true },
+        { "above the ceiling", { 85, 7 }, false }, { "below the ceiling", { 85, 16 }, false }, { "inside the knee", { 69.5f, 15.5f }, false },
+    };
+    for (const auto t : { 0.05f, 0.5f, 0.95f })
+    {
+        const auto on = slope.getPointAlongLineProportionally (t);
+        limiter.push_back ({ "slope", on, true });
+        limiter.push_back ({ "above the slope", on + across * 4.0f, false });
+        limiter.push_back ({ "below the slope", on - across * 4.0f, false });
+    }
+
+    struct Case
+    {
+        const char* name;
+        VN2_CanvasButton* button;
+        juce::Rectangle<float> drawing;
+        const std::vector<Probe>* probes;
+    };
+
+    for (const auto s : { 1.0f, 2.0f })
+    {
+        e.setSize (juce::roundToInt (985 * s), juce::roundToInt (545 * s));
+        for (const auto& c : { Case { "colour", &e.colourButton, { 11, 10, 200, 100 }, &colour },
+                               Case { "limiter", &e.limiterButton, { 11, 11.5f, 97.895f, 56.408f }, &limiter } })
+        {
+            const auto picture = qf_test::render (*c.button);
+            for (const auto& probe : *c.probes)
+            {
+                SCOPED_TRACE (juce::String (c.name) + " at scale " + juce::String (s) + ": " + probe.what + " " + probe.at.toString());
+                const auto alpha = mostOpaqueAround (picture, onButton (probe.at, c.drawing, s));
+                if (probe.ink)
+                    EXPECT_GE (alpha, 0xe0);
+                else
+                    EXPECT_LT (alpha, 0x60);
+            }
+        }
     }
 }

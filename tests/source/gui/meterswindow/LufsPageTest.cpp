@@ -515,6 +515,45 @@ TEST_F (LufsPageTest, TheSoftwareSourceIsTheOnlyOne)
     EXPECT_EQ (page.shortBox.bottomRightText, "LKFS") << "another unit value changes nothing";
 }
 
+TEST_F (LufsPageTest, TheDisabledExternalButtonIsTheButtonAtAQuarterOverThePage)
+{
+    auto& window = openWindow();
+    for (const auto width : { 800, 1600 })
+    {
+        SCOPED_TRACE (width);
+        window.setBounds (40, 50, width, width * 3 / 5);
+        auto& page = showLufs();
+        auto& button = page.externalButton;
+        ASSERT_FALSE (button.isEnabled());
+        const auto area = button.getBounds();
+
+        const auto shown = qf_test::render (page);
+        const auto alone = qf_test::render (button);
+        button.setVisible (false);
+        const auto under = qf_test::render (page);
+        button.setVisible (true);
+        button.setEnabled (true);
+        const auto enabled = qf_test::render (page);
+        button.setEnabled (false);
+
+        // A quarter of the button over the page lies between the two; over the area it is dimmer than the button.
+        const auto brightness = [] (juce::Colour c) { return c.getRed() + c.getGreen() + c.getBlue(); };
+        juce::int64 shownSum = 0, enabledSum = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto at = juce::Point<float> ((float) x, (float) y);
+                const auto expected = under.at (at).overlaidWith (alone.at (at - area.getPosition().toFloat()).withMultipliedAlpha (0.25f));
+                const auto pixel = shown.at (at);
+                ASSERT_TRUE (colourNear (pixel, expected, 3)) << "at " << at.toString();
+                ASSERT_LE (brightness (pixel), juce::jmax (brightness (enabled.at (at)), brightness (under.at (at))) + 3) << "at " << at.toString();
+                shownSum += brightness (pixel);
+                enabledSum += brightness (enabled.at (at));
+            }
+        EXPECT_LT (shownSum, enabledSum);
+    }
+}
+
 //==============================================================================
 TEST_F (LufsPageTest, PanelRowsWriteTheirSettings)
 {

@@ -117,3 +117,30 @@ TEST_F (VScopePageTest, TheViewIsPlacedOnceAndScaled)
     EXPECT_EQ (page.externalButton.getBounds(), juce::Rectangle<int> (1600 - 228, 170, 194, 128));
     EXPECT_EQ (page.settingsPanel.getBounds(), page.getLocalBounds());
 }
+
+TEST_F (VScopePageTest, ThePanelsSwitchSitsAMarginInsideTheFrameAndItsCaptionUnderTheTitle)
+{
+    struct Case
+    {
+        int width, height;
+        juce::Rectangle<int> switchBounds, caption;
+    };
+
+    // Switch: frame right - 50 s - 10 s, a margin under the title band; caption: flush with the title band.
+    const Case cases[] = {
+        { 400, 240, { 285, 35, 25, 20 }, { 90, 35, 200, 20 } },
+        { 800, 480, { 570, 70, 50, 40 }, { 180, 70, 400, 40 } },
+        { 1600, 960, { 1140, 140, 100, 80 }, { 360, 140, 800, 80 } },
+    };
+
+    auto& window = openWindow();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.width);
+        window.setBounds (40, 50, c.width, c.height);
+        auto& panel = showScope().settingsPanel;
+        ASSERT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, c.width, c.height));
+        EXPECT_EQ (panel.switchFor (0).getBounds(), c.switchBounds);
+        EXPECT_EQ (panel.captionBounds (0), c.caption);
+    }
+}

@@ -233,7 +233,14 @@ TEST (Pictograms, CutOutsAndOverlapsFillAsDrawn)
     EXPECT_TRUE (rings.contains (7.4f, 7.64f));
     EXPECT_FALSE (rings.contains (4.0f, 7.64f));
 
-    // Odd and even harmonics differ only in which bars stand tall.
-    EXPECT_NE (oddColorPictogramPathData().getBounds(), juce::Rectangle<float>());
-    EXPECT_EQ (oddColorPictogramPathData().getBounds(), evenColorPictogramPathData().getBounds());
+    // The section buttons fit their drawings by these boxes (their strokes are drawn from the paths' bounds):
+    // the axis and baseline of the harmonics, the limiter's line from its foot to the ceiling's end. Odd and even
+    // harmonics differ only in which bars stand tall.
+    EXPECT_EQ (oddColorPictogramPathData().getBounds(), juce::Rectangle<float> (11.0f, 10.0f, 200.0f, 100.0f));
+    EXPECT_EQ (evenColorPictogramPathData().getBounds(), oddColorPictogramPathData().getBounds());
+    const auto limiter = limiterCanvasPathData().getBounds();
+    EXPECT_NEAR (limiter.getX(), 11.0f, 1.0e-4f);
+    EXPECT_NEAR (limiter.getY(), 11.5f, 1.0e-4f);
+    EXPECT_NEAR (limiter.getRight(), 108.895f, 1.0e-4f);
+    EXPECT_NEAR (limiter.getBottom(), 67.908f, 1.0e-4f);
 }
