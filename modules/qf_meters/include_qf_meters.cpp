@@ -17,5 +17,6 @@
 #include "QfFftProcessor.cpp"
 #include "qf_fft_chart.cpp"
 #include "QfFftChartBuilder.cpp"
+#include "QfBandPower.cpp"
 #include "qf_fft_ruler.cpp"
 #include "QfFftRuller.cpp"

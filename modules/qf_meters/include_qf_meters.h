@@ -29,5 +29,6 @@
 #include "qf_Point.h"
 #include "qf_fft_chart.h"
 #include "QfFftChartBuilder.h"
+#include "QfBandPower.h"
 #include "qf_fft_ruler.h"
 #include "QfFftRuller.h"

@@ -12,7 +12,11 @@ namespace qf_fft_chart
 
     float fallLinearly (float v, float p, float frameMs, float fallPixelsPerSecond, float floorY) noexcept
     {
-        return v < p ? p + (v - p) * 0.5f : std::min (p + fallPixelsPerSecond * frameMs / 1000.0f, floorY);
+        if (v < p)
+            return p + (v - p) * 0.5f;
+
+        // Never past the level it is fed: a steady level holds still instead of dipping a step and rising back.
+        return std::min ({ v, p + fallPixelsPerSecond * frameMs / 1000.0f, floorY });
     }
 
     float approachRateFor (float returnSpeed) noexcept

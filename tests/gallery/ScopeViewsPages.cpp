@@ -1,7 +1,9 @@
 #include "Gallery.h"
 
+#include <EngineFeed.h>
 #include <LinkForTests.h>
 #include <ManualTime.h>
+#include <TestNoise.h>
 
 #include <core/PluginInstance.h>
 #include <gui/meters/VN2_RtaAnalyserView_new.h>
@@ -92,4 +94,48 @@ QF_GALLERY_PAGE (rta_view)
             for (float s : { 1.0f, 2.0f })
                 out.save ((standard ? "rta_standard_" : "rta_main_") + juce::String (height), view, s);
         }
+}
+
+// The software source on pink and white noise through the spectrum engine: pink stands level across the bands,
+// white rises 1 dB a band.
+QF_GALLERY_PAGE (rta_noise)
+{
+    LinkForTests link { LinkForTests::noManager };
+    auto instance = std::make_unique<Varnel2PluginInstance>();
+    auto& registry = instance->varnelParamsManager;
+    const auto set = [&registry] (int id, juce::var v) { registry.setNonAutomatableParamValue (nullptr, id, v); };
+    set (ParamData::windowMeterSourceHd, ParamData::software);
+    set (ParamData::windowRtaShowPeaks, true);
+    set (ParamData::windowRtaPeakHoldTime, 0);
+    set (ParamData::windowRtaReturnRate, 0);
+    set (ParamData::processorReadyToPlay, true);
+
+    for (bool pink : { true, false })
+    {
+        set (ParamData::windowRtaUseStandardColours, ! pink);
+        ManualClock clock;
+        QfFftProcessor engine { QfFftProcessor::Worker::caller };
+        engine.setClock (clock.function());
+        QfFftBufferSetLayout layout (48000, 512);
+        layout.appendLayout (true, 1);
+        engine.prepareToPlay (48000.0, layout);
+
+        VN2_RtaAnalyserView_new view (registry, engine);
+        auto source = std::make_unique<ManualFrameSource>();
+        auto& frames = *source;
+        view.setFrameSource (std::move (source));
+        view.setClock (clock.function());
+        view.setSize (770, 290);
+        view.setVisible (true);
+        view.startup.timerCallback();
+        engine.timerCallback();
+
+        // White noise at -20 dBFS r.m.s., pink a little louder so its top bands show as well.
+        TestNoise noise (pink, pink ? 0.3f : 0.1f, 2468);
+        EngineFeed feed (engine, clock, 48000.0, 512);
+        feed.play (3000.0, [&noise] (juce::int64) { return noise.next(); }, frames, 1000.0 / 60.0);
+
+        for (float s : { 1.0f, 2.0f })
+            out.save (pink ? "rta_pink_noise" : "rta_white_noise", view, s);
+    }
 }

@@ -83,6 +83,17 @@ TEST (ChartBuilder, FallsAndRises)
     EXPECT_NEAR (builder.fallFunction (230.0f, 100.0f), 102.6667f, 1e-3f);
     EXPECT_EQ (builder.fallFunction (1000.0f, builder.floorY - 1.0f), builder.floorY);
 
+    // The linear fall stops at the level it is fed: an unchanged level stays, a level just below is reached.
+    EXPECT_EQ (builder.fallFunction (100.0f, 100.0f), 100.0f);
+    EXPECT_EQ (builder.fallFunction (101.0f, 100.0f), 101.0f);
+    float y = 100.0f;
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        y = builder.fallFunction (160.0f, y);
+        ASSERT_LE (y, 160.0f) << frame;
+    }
+    EXPECT_EQ (y, 160.0f);
+
     // A rise closes half the gap whatever the fall type; frozen, nothing falls.
     for (auto type : { QfFftFallDownType::proportional, QfFftFallDownType::linear })
     {

@@ -165,6 +165,11 @@ void VN2_KMetersComp::processBuffer (juce::AudioBuffer<float>&)
             peak = juce::jmax (std::abs (range.getStart()), std::abs (range.getEnd()));
         }
 
+        // Each hop is 1/60 s of audio: one with a sample above full scale is one over, at any block size and
+        // display rate.
+        if (peak > 1.0f && softwareSource.load())
+            ++overCount[c];
+
         const auto kPeak = toK (peak, appliedTop);
         const auto kAvg = toK ((float) rms * correction, appliedTop);
 
@@ -254,7 +259,6 @@ void VN2_KMetersComp::prepareToPaint (double ms)
         }
     }
 
-    const auto ticks = overTicks.addElapsed (ms);
     const bool software = softwareSource.load();
 
     for (int c = 0; c < 2; ++c)
@@ -266,10 +270,6 @@ void VN2_KMetersComp::prepareToPaint (double ms)
         {
             peakBars[c]->level = juce::jmin (peakLevel[c], kTop + 0.1f);
             avgBars[c]->level = juce::jmin (avgLevel[c], kTop + 0.1f);
-            // A sample above full scale is an over; the corrected average of a square may read above the top
-            // without one.
-            if (peakLevel[c] > kTop)
-                overCount[c] += (juce::uint64) ticks;
         }
         else
         {

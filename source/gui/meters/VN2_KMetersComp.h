@@ -88,8 +88,5 @@ private:
     // reset is not undone by the audio that was already in the window.
     int freshSamples = std::numeric_limits<int>::max();
 
-    // Overs are counted in whole 60 Hz ticks, so the count means time above full scale at any display rate.
-    QfTickAccumulator overTicks;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VN2_KMetersComp)
 };

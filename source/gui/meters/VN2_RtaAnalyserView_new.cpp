@@ -37,7 +37,9 @@ VN2_RtaAnalyserView_new::VN2_RtaAnalyserView_new (QfParamsManager& registryToUse
 
     builder.minFrequency = lowestEdgeHz;
     builder.maxFrequency = highestEdgeHz;
-    builder.setLevelRange (floorDb, ceilingDb);
+    // The engine maps every bin over a much deeper range than the chart shows: a band sums hundreds of bins,
+    // each far below the band's level, and a bin cut off at the chart's floor would lose its power.
+    builder.setLevelRange (binFloorDb, ceilingDb);
     builder.requestedColumns = bandCount;
     builder.setFallingDownType (QfFftFallDownType::linear);
     builder.setChartType (QfFftChartType::pointsOnly);
@@ -116,7 +118,7 @@ void VN2_RtaAnalyserView_new::nonAutomatableParamValueChanged (int id, juce::var
         {
             const int rate = (int) value;
             builder.fallDbPerSecond = rate == 1 ? 24.0f : rate == 2 ? 12.0f : 48.0f;
-            builder.fallPixelsPerSecond = builder.fallDbPerSecond * chartHeight() / (ceilingDb - floorDb);
+            applyFallRate();
             break;
         }
 
@@ -201,6 +203,12 @@ void VN2_RtaAnalyserView_new::mouseDown (const juce::MouseEvent&)
         age = peakHoldTime + 1.0f;
 }
 
+void VN2_RtaAnalyserView_new::applyFallRate()
+{
+    // In the chart's 60 dB, not the builder's deeper range for the bins.
+    builder.fallPixelsPerSecond = builder.fallDbPerSecond * chartHeight() / (ceilingDb - floorDb);
+}
+
 //==============================================================================
 float VN2_RtaAnalyserView_new::slotWidth() const
 {
@@ -216,6 +224,11 @@ float VN2_RtaAnalyserView_new::slotX (int band) const
 float VN2_RtaAnalyserView_new::levelAtY (float y) const
 {
     return ceilingDb - (y - chartTop) / chartHeight() * (ceilingDb - floorDb);
+}
+
+float VN2_RtaAnalyserView_new::yAtLevel (float db) const
+{
+    return chartTop + (ceilingDb - db) / (ceilingDb - floorDb) * chartHeight();
 }
 
 int VN2_RtaAnalyserView_new::bandStart() const
@@ -239,51 +252,61 @@ std::optional<float> VN2_RtaAnalyserView_new::bandY (int band) const
     return builder.chartPoints.front()[(size_t) (start + band)].y;
 }
 
+void VN2_RtaAnalyserView_new::prepareBands (double sampleRate, int transform)
+{
+    preparedRate = sampleRate;
+    preparedTransform = transform;
+    preparedWindowType = engine.getWindowType();
+
+    std::vector<QfBandPower::Band> bands;
+    for (int band = 0; band < bandCount; ++band)
+        bands.push_back ({ bandCentreHz (band) * std::pow (10.0, -0.05), bandCentreHz (band) * std::pow (10.0, 0.05) });
+
+    const auto& window = engine.getWindowTable();
+    bandPower.prepare (bands, sampleRate / transform, transform / 2,
+                       QfBandPower::noiseBandwidthBins (window.data(), (int) window.size()));
+    binPowers.assign ((size_t) (transform / 2), 0.0f);
+}
+
 void VN2_RtaAnalyserView_new::measureBands (const QfFftFrameStore& frame)
 {
     builder.frameTimeMs = qf_fft_chart::frameTimeMs;
 
     const auto start = bandStart();
     const auto transform = engine.getTransformSize();
-    if (start < 0 || frame.empty() || frame.front().getNumChannels() == 0 || transform <= 0
-        || builder.pixelsPerLn <= 0.0f)
+    const auto h = chartHeight();
+    if (start < 0 || frame.empty() || frame.front().getNumChannels() == 0 || transform <= 0 || h <= 0.0f)
         return;
+
+    const auto rate = engine.getSampleRate();
+    if (rate != preparedRate || transform != preparedTransform || engine.getWindowType() != preparedWindowType)
+        prepareBands (rate, transform);
 
     const auto& spectrum = frame.front();
-    const int lastBin = juce::jmin (spectrum.getNumSamples(), transform / 2) - 1;
-    if (lastBin < 1)
+    const auto end = bandPower.getEndBin();
+    if (spectrum.getNumSamples() < end)
         return;
 
+    // The engine's chart positions back to bin powers, over the deep range the builder maps them with; a bin on
+    // the floor is silence.
     const auto* y = spectrum.getReadPointer (0);
-    const auto binHz = engine.getSampleRate() / transform;
-    const auto p = (double) builder.columnStep;
-    const auto frequencyAt = [this] (double x) { return builder.minFrequency * std::exp (x / builder.pixelsPerLn); };
-    auto& points = builder.chartPoints.front();
+    const auto binRange = builder.getMaxLevelDb() - builder.getMinLevelDb();
+    const auto log2PerPixel = -binRange / h * std::log2 (10.0f) / 10.0f;
+    const auto log2AtTop = builder.getMaxLevelDb() * std::log2 (10.0f) / 10.0f;
+    const auto top = builder.chartBounds.getY();
+    const auto floorY = builder.floorY;
+    for (int k = bandPower.getFirstBin(); k < end; ++k)
+        binPowers[(size_t) k] = y[k] < floorY ? std::exp2 (log2AtTop + (y[k] - top) * log2PerPixel) : 0.0f;
 
+    bandPower.measure (binPowers.data(), bandPowers.data());
+
+    auto& points = builder.chartPoints.front();
     for (int band = 0; band < bandCount; ++band)
     {
-        const auto low = frequencyAt (band * p);
-        const auto high = frequencyAt ((band + 1) * p);
-        const auto first = juce::jmax (0, (int) std::ceil (low / binHz));
-        const auto last = juce::jmin (lastBin, (int) std::ceil (high / binHz) - 1);
-
-        float level;
-        if (first <= last)
-        {
-            // The loudest bin inside the band's edges: a tone anywhere in the band shows at its level.
-            level = *std::min_element (y + first, y + last + 1);
-        }
-        else
-        {
-            // Bins wider than the band: read the spectrum between the two bins around its centre.
-            const auto position = juce::jlimit (0.0, (double) lastBin, frequencyAt ((band + 0.5) * p) / binHz);
-            const auto below = juce::jmin (lastBin - 1, (int) position);
-            const auto t = (float) (position - below);
-            level = y[below] + (y[below + 1] - y[below]) * t;
-        }
-
+        const auto power = bandPowers[(size_t) band];
+        const auto measured = power > 0.0f ? juce::jmin (floorY, yAtLevel (10.0f * std::log10 (power))) : floorY;
         auto& point = points[(size_t) (start + band)];
-        point.y = builder.fallFunction (level, point.y);
+        point.y = builder.fallFunction (measured, point.y);
     }
 }
 
@@ -375,6 +398,7 @@ void VN2_RtaAnalyserView_new::resized()
         return;
 
     builder.updateBounds();
+    applyFallRate();
     ruller.setChartRulerBounds (0, 0, getWidth(), getHeight());
     staticValid = false;
 

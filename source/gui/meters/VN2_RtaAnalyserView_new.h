@@ -18,6 +18,8 @@ public:
     static constexpr int bandCount = VN2d_RtaRuller_new::bandCount;
     static constexpr int fftSize = 8192;
     static constexpr float floorDb = -60.0f, ceilingDb = 0.0f;
+    // The lowest bin level the engine's chart positions keep.
+    static constexpr float binFloorDb = -140.0f;
     // The chart spans the outer edges of the lowest and highest band, so band i fills slot i.
     static const float lowestEdgeHz, highestEdgeHz;
 
@@ -44,8 +46,9 @@ public:
     float slotWidth() const;
     float chartHeight() const { return builder.chartBounds.getHeight(); }
     std::optional<float> bandY (int band) const;
-    // The level a y stands for on the chart.
+    // The level a y stands for on the chart, and back.
     float levelAtY (float y) const;
+    float yAtLevel (float db) const;
 
     bool isSoftwareSource() const noexcept { return software; }
 
@@ -65,12 +68,16 @@ public:
     double lastHardwareMs = -1.0;
     bool firstLayoutDone = false;
     SpectrumViewStartup startup;
+    // Each band's power as last measured, before the rise and fall: 1 is a full-scale sine.
+    std::array<float, bandCount> bandPowers {};
 
 private:
     // One 60 Hz tick of the software source: the engine hand-off and the band levels, then bars and peaks.
     void tick();
-    // The builder's chart function: each band's loudest bin, through the builder's rise and fall.
+    // The builder's chart function: each band's power, through the builder's rise and fall.
     void measureBands (const QfFftFrameStore& frame);
+    void prepareBands (double sampleRate, int transform);
+    void applyFallRate();
     // Index of band 0 among the builder's first chart's points; -1 while there are none.
     int bandStart() const;
     void updateBarsAndPeaks (const std::array<float, bandCount>& levels, float elapsedMs);
@@ -83,6 +90,13 @@ private:
 
     bool software = true;
     bool listeningToUnit = false;
+
+    // Which bins make each band, for the engine's rate, transform and window as last seen.
+    QfBandPower bandPower;
+    std::vector<float> binPowers;
+    double preparedRate = 0.0;
+    int preparedTransform = 0;
+    int preparedWindowType = -1;
 
     // Background, slots and labels, per size and pixel scale.
     juce::Image staticPicture;

@@ -1,5 +1,7 @@
 #include "PanelFixture.h"
 
+#include <HostTimedFeed.h>
+
 #include <gui/meters/VN2_KMetersComp.h>
 
 #include <random>
@@ -112,23 +114,78 @@ TEST_F (KMeterPanelTest, NoiseAtTheK20ReferenceReadsZeroOnTheAverageSection)
     }
 }
 
-TEST_F (KMeterPanelTest, OversCountSixtyASecondAboveFullScaleAtAnyFrameRate)
+TEST_F (KMeterPanelTest, OversAreCountedFromTheSamplesAtAnyRateBlockSizeAndFrameRate)
 {
-    for (double hz : { 30.0, 60.0, 144.0 })
+    // Each 1/60 s of audio with a sample above full scale is one over, however the host's blocks and the
+    // display's frames fall: +1 dBFS and +0.1 dBFS for a second (starting off the 1/60 s grid) count 60, give or
+    // take the second's ends; a single sample counts 1.
+    struct Frames
     {
-        SCOPED_TRACE (hz);
-        click();
-        run (0.5, hz, sine (997.0, 1.0));
-        const auto before = panel->overCount[0];
-        run (1.0, hz, sine (997.0, 1.0));
-        for (int c = 0; c < 2; ++c)
-        {
-            EXPECT_NEAR ((double) (panel->overCount[c] - before), 60.0, 1.0);
-            EXPECT_TRUE (panel->peakDiodes[c].lit);
-            EXPECT_LE (panel->peakBars[c]->level, 14.1f + 1e-4f);
-        }
-        EXPECT_EQ (panel->overCountTexts[0].getText(), juce::String ((int) panel->overCount[0]));
-    }
+        double hz;
+        bool jittered;
+    };
+    const Frames frameCases[] = { { 30.0, false }, { 60.0, false }, { 144.0, false }, { 0.0, true } };
+
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+        for (int block : { 64, 512, 4096, 8192 })
+            for (const auto& frameCase : frameCases)
+            {
+                SCOPED_TRACE (juce::String (rate) + " Hz, block " + juce::String (block) + ", frames "
+                              + (frameCase.jittered ? juce::String ("jittered") : juce::String (frameCase.hz)));
+                ManualClock hostClock;
+                VN2_KMetersComp hostPanel (registry, *instance, instance->kmeterProcessor);
+                auto source = std::make_unique<ManualFrameSource>();
+                auto& hostFrames = *source;
+                hostPanel.setFrameSource (std::move (source));
+                hostPanel.setClock (hostClock.function());
+                hostPanel.setVisible (true);
+                instance->meterFeedMode = Varnel2PluginInstance::feedKMeter;
+
+                HostTimedFeed feed (*instance, hostClock, rate, block);
+                feed.prepare();
+                if (frameCase.jittered)
+                    feed.setJitteredFrames (4.0, 30.0);
+                else
+                    feed.setFrameRate (frameCase.hz);
+                feed.onFrame = [&hostFrames] { hostFrames.step(); };
+
+                const auto singleSample = std::llround (2.9 * rate);
+                const auto signal = [&] (int, double t)
+                {
+                    const auto sineAt = [t] (double dBFS)
+                    { return (float) (juce::Decibels::decibelsToGain (dBFS) * std::sin (juce::MathConstants<double>::twoPi * 997.0 * t)); };
+                    if (t >= 0.2047 && t < 1.2047)
+                        return sineAt (1.0);
+                    if (t >= 1.6031 && t < 2.6031)
+                        return sineAt (0.1);
+                    if (std::llround (t * rate) == singleSample)
+                        return 1.01f;
+                    return sineAt (-0.5);
+                };
+
+                feed.play (1.5, signal);
+                for (int c = 0; c < 2; ++c)
+                {
+                    EXPECT_NEAR ((double) hostPanel.overCount[c], 60.0, 1.0) << "+1 dBFS";
+                    EXPECT_TRUE (hostPanel.peakDiodes[c].lit);
+                    EXPECT_LE (hostPanel.peakBars[c]->level, 14.1f + 1e-4f);
+                }
+                EXPECT_EQ (hostPanel.overCountTexts[0].getText(), juce::String ((int) hostPanel.overCount[0]));
+
+                const auto countsSince = [&hostPanel] (std::array<juce::uint64, 2> before)
+                { return std::array<double, 2> { (double) (hostPanel.overCount[0] - before[0]), (double) (hostPanel.overCount[1] - before[1]) }; };
+                const auto counts = [&hostPanel] { return std::array<juce::uint64, 2> { hostPanel.overCount[0], hostPanel.overCount[1] }; };
+
+                auto before = counts();
+                feed.play (1.3, signal);
+                for (auto n : countsSince (before))
+                    EXPECT_NEAR (n, 60.0, 1.0) << "+0.1 dBFS";
+
+                before = counts();
+                feed.play (0.5, signal);
+                for (auto n : countsSince (before))
+                    EXPECT_EQ (n, 1.0) << "one sample";
+            }
 }
 
 TEST_F (KMeterPanelTest, AFullScaleSquareReadsAboveTheTopOnAverageWithoutAnOver)

@@ -2,6 +2,7 @@
 
 #include <EngineFeed.h>
 #include <GuiTestKit.h>
+#include <HostTimedFeed.h>
 
 #include <core/PluginInstance.h>
 #include <gui/look/Palettes.h>
@@ -17,6 +18,8 @@ struct RtaRig
         int source = ParamData::software;
         bool readyBeforeView = false;
         int height = 290;
+        // The host's block size when the audio comes through the host-timed feed.
+        int hostBlock = 512;
     };
 
     RtaRig() : RtaRig (Options {}) {}
@@ -31,7 +34,7 @@ struct RtaRig
         set (ParamData::windowRtaUseStandardColours, false);
 
         engine.setClock (clock.function());
-        QfFftBufferSetLayout layout ((int) o.sampleRate, blockSize);
+        QfFftBufferSetLayout layout ((int) o.sampleRate, juce::jmax (blockSize, o.hostBlock));
         layout.appendLayout (true, 1);
         engine.prepareToPlay (o.sampleRate, layout);
 
@@ -75,6 +78,53 @@ struct RtaRig
 
     EngineFeed::Signal sine (double frequency, float amplitude) const { return feed.sine (frequency, amplitude); }
 
+    // The host-timed way in: whole blocks through the instance's processBlock as they fall due, each handed on to
+    // the view's engine, whose FFT side then runs; frames at the host feed's pace step the view, and onHostFrame
+    // runs after each.
+    void prepareHost()
+    {
+        host.prepare();
+        host.afterBlock = [this]
+        {
+            juce::AudioBuffer<float> block (1, (int) hostSamples.size());
+            block.copyFrom (0, 0, hostSamples.data(), (int) hostSamples.size());
+            hostSamples.clear();
+            engine.addBufferSet (&block, block.getNumSamples());
+            while (engine.runPass() == QfFftProcessor::PassResult::processed) {}
+        };
+        host.onFrame = [this]
+        {
+            frames->step();
+            if (onHostFrame)
+                onHostFrame();
+        };
+        host.setFrameRate (60.0);
+    }
+
+    void playHost (double seconds, const HostTimedFeed::Signal& signal)
+    {
+        host.play (seconds, [this, &signal] (int channel, double t)
+        {
+            const auto v = signal (channel, t);
+            if (channel == 0)
+                hostSamples.push_back (v);
+            return v;
+        });
+    }
+
+    // As playSteady, through the host.
+    void playHostSteady (const HostTimedFeed::Signal& signal)
+    {
+        playHost (0.25, signal);
+        view->builder.resetFftChart (false);
+        playHost (0.4, signal);
+    }
+
+    static HostTimedFeed::Signal hostSine (double frequency, float amplitude)
+    {
+        return [=] (int, double t) { return amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * t); };
+    }
+
     static EngineFeed::Signal silence()
     {
         return [] (juce::int64) { return 0.0f; };
@@ -98,6 +148,9 @@ struct RtaRig
     Varnel2ParamsManager& registry = instance.varnelParamsManager;
     QfFftProcessor engine { QfFftProcessor::Worker::caller };
     EngineFeed feed { engine, clock, options.sampleRate, blockSize };
+    HostTimedFeed host { instance, clock, options.sampleRate, options.hostBlock };
+    std::vector<float> hostSamples;
+    std::function<void()> onHostFrame;
     ManualFrameSource* frames = nullptr;
     std::unique_ptr<VN2_RtaAnalyserView_new> view;
 };

@@ -1,5 +1,7 @@
 #include "RtaRig.h"
 
+#include <TestNoise.h>
+
 namespace
 {
 constexpr float toneDb = -6.0206f;
@@ -34,21 +36,34 @@ TEST (RtaView, SlotCentresSitOnTheBaseTenThirdOctaveCentres)
     }
 }
 
+// Band power through the window's 8192 points: from the 100 Hz band on a band is wide enough to hold a tone's whole
+// spread over the bins. Below, the band is narrower than that spread and a tone reads low by the part that falls
+// outside it, while noise still reads its power.
+constexpr int firstFullToneBand = 6;
+
 TEST (RtaView, ASineAtEachCentreReadsItsLevelInItsOwnBand)
 {
     for (double rate : { 44100.0, 48000.0 })
     {
         SCOPED_TRACE (rate);
         RtaRig rig ({ rate });
+        rig.prepareHost();
         rig.start();
         ASSERT_EQ (rig.engine.getTransformSize(), 8192);
 
         for (int band = 0; band < 30; ++band)
         {
             SCOPED_TRACE (band);
-            rig.playSteady (rig.sine (VN2_RtaAnalyserView_new::bandCentreHz (band), toneAmplitude));
+            rig.playHostSteady (RtaRig::hostSine (VN2_RtaAnalyserView_new::bandCentreHz (band), toneAmplitude));
             EXPECT_EQ (loudestBand (rig), band);
-            EXPECT_NEAR (rig.level (band), toneDb, 1.0f);
+            if (band >= firstFullToneBand)
+            {
+                EXPECT_NEAR (rig.level (band), toneDb, 0.3f);
+            }
+            else
+            {
+                EXPECT_TRUE (rig.level (band) > toneDb - 4.5f && rig.level (band) < toneDb + 0.3f) << rig.level (band);
+            }
 
             for (int neighbour : { band - 1, band + 1 })
             {
@@ -56,29 +71,131 @@ TEST (RtaView, ASineAtEachCentreReadsItsLevelInItsOwnBand)
                     continue;
                 EXPECT_LE (rig.level (neighbour), rig.level (band) - 30.0f) << neighbour;
                 if (band == 16)
+                {
                     EXPECT_GE (*rig.view->bandY (neighbour), 8.0f + rig.view->chartHeight()) << neighbour;
+                }
             }
         }
     }
 }
 
-TEST (RtaView, SinesATwelfthOfAnOctaveOffCentreStayInTheirBand)
+TEST (RtaView, SinesATwelfthOfAnOctaveOffCentreReadTheirLevelInTheirBand)
 {
     for (double rate : { 44100.0, 48000.0 })
     {
         SCOPED_TRACE (rate);
         RtaRig rig ({ rate });
+        rig.prepareHost();
         rig.start();
 
         for (int band = 3; band < 30; ++band)
             for (double octaves : { -1.0 / 12.0, 1.0 / 12.0 })
             {
                 SCOPED_TRACE (juce::String (band) + " " + juce::String (octaves));
-                rig.playSteady (rig.sine (VN2_RtaAnalyserView_new::bandCentreHz (band) * std::pow (2.0, octaves), toneAmplitude));
+                rig.playHostSteady (RtaRig::hostSine (VN2_RtaAnalyserView_new::bandCentreHz (band) * std::pow (2.0, octaves),
+                                                      toneAmplitude));
                 EXPECT_EQ (loudestBand (rig), band);
-                EXPECT_NEAR (rig.level (band), toneDb, 1.0f);
+                EXPECT_NEAR (rig.level (band), toneDb, band > firstFullToneBand ? 0.5f : 2.0f);
             }
     }
+}
+
+TEST (RtaView, NoiseReadsItsPowerPerBandAsAFilterBankDoes)
+{
+    // Band powers averaged over a minute of noise with a fixed seed: pink noise has the same power in every
+    // third octave, white noise 1 dB more in each band than in the one below (the bands widen by 10^0.1).
+    struct Case
+    {
+        double rate;
+        bool pink;
+    };
+
+    for (const auto& c : { Case { 44100.0, true }, Case { 48000.0, true }, Case { 44100.0, false }, Case { 48000.0, false } })
+    {
+        SCOPED_TRACE (juce::String (c.rate) + (c.pink ? " pink" : " white"));
+        RtaRig rig ({ c.rate });
+        rig.prepareHost();
+        rig.start();
+
+        TestNoise generator (c.pink, 0.1f, 999);
+        const auto noise = [&generator] (int channel, double) { return channel == 0 ? generator.next() : 0.0f; };
+
+        rig.playHost (0.5, noise);
+        std::array<double, 30> sums {};
+        int frames = 0;
+        rig.onHostFrame = [&]
+        {
+            for (int band = 0; band < 30; ++band)
+                sums[(size_t) band] += rig.view->bandPowers[(size_t) band];
+            ++frames;
+        };
+        rig.playHost (60.0, noise);
+
+        std::array<double, 30> db {};
+        for (int band = 0; band < 30; ++band)
+            db[(size_t) band] = 10.0 * std::log10 (sums[(size_t) band] / frames);
+
+        // From the 50 Hz band to the 16 kHz band.
+        constexpr int first = 3, last = 28;
+        double mean = 0.0;
+        for (int band = first; band <= last; ++band)
+            mean += db[(size_t) band] / (last - first + 1);
+
+        for (int band = first; band <= last; ++band)
+        {
+            if (c.pink)
+            {
+                EXPECT_NEAR (db[(size_t) band], mean, 1.0) << band;
+            }
+            else
+            {
+                EXPECT_NEAR (db[(size_t) band] - db[16], band - 16, 0.5) << band;
+            }
+        }
+    }
+}
+
+TEST (RtaView, ASteadyToneStandsStillAtAnyBlockSizeAndFrameRate)
+{
+    struct Frames
+    {
+        double hz;
+        bool jittered;
+    };
+    const Frames frameCases[] = { { 30.0, false }, { 60.0, false }, { 144.0, false }, { 0.0, true } };
+
+    for (double rate : { 44100.0, 48000.0 })
+        for (int block : { 64, 512, 4096, 8192 })
+            for (const auto& frameCase : frameCases)
+            {
+                SCOPED_TRACE (juce::String (rate) + " Hz, block " + juce::String (block) + ", frames "
+                              + (frameCase.jittered ? juce::String ("jittered") : juce::String (frameCase.hz)));
+                RtaRig rig ({ rate, ParamData::software, false, 290, block });
+                rig.prepareHost();
+                if (frameCase.jittered)
+                    rig.host.setJitteredFrames (4.0, 30.0);
+                else
+                    rig.host.setFrameRate (frameCase.hz);
+                rig.start();
+
+                const auto tone = RtaRig::hostSine (997.0, toneAmplitude);
+                rig.playHost (1.0, tone);
+
+                float previous = rig.level (16), lowest = previous, highest = previous;
+                double largestStep = 0.0;
+                rig.onHostFrame = [&]
+                {
+                    const auto level = rig.level (16);
+                    largestStep = std::max (largestStep, (double) std::abs (level - previous));
+                    lowest = std::min (lowest, level);
+                    highest = std::max (highest, level);
+                    previous = level;
+                };
+                rig.playHost (1.0, tone);
+                EXPECT_LT (largestStep, 0.05);
+                EXPECT_NEAR (lowest, toneDb, 0.1f);
+                EXPECT_NEAR (highest, toneDb, 0.1f);
+            }
 }
 
 TEST (RtaView, ReturnRateSetsTheFallAtAnyFrameRate)
