@@ -11,24 +11,31 @@ void fitPathInto (juce::Path& path, juce::Rectangle<float> target)
                              .translated (target.getCentre()));
 }
 
+// Owners may clear a hook: an empty one is skipped.
+static void callIfSet (const std::function<void()>& hook)
+{
+    if (hook != nullptr)
+        hook();
+}
+
 MenuBarButton::MenuBarButton() : juce::Button ("MenuBarButton") {}
 
 void MenuBarButton::mouseEnter (const juce::MouseEvent& e)
 {
     juce::Button::mouseEnter (e);
-    onMouseEnterFunc();
+    callIfSet (onMouseEnterFunc);
 }
 
 void MenuBarButton::mouseExit (const juce::MouseEvent& e)
 {
     juce::Button::mouseExit (e);
-    onMouseExitFunc();
+    callIfSet (onMouseExitFunc);
 }
 
 void MenuBarButton::mouseDown (const juce::MouseEvent& e)
 {
     isRightClick = e.mods.isRightButtonDown();
-    onMouseDownFunc();
+    callIfSet (onMouseDownFunc);
     juce::Button::mouseDown (e);
     isRightClick = false;
 }
@@ -37,7 +44,7 @@ void MenuBarButton::mouseUp (const juce::MouseEvent& e)
 {
     isRightClick = e.mods.isRightButtonDown();
     juce::Button::mouseUp (e);
-    onMouseUpFunc();
+    callIfSet (onMouseUpFunc);
     isRightClick = false;
 }
 

@@ -1,45 +1,34 @@
-#include "Gallery.h"
+#include "EditorSheet.h"
 
-#include <EditorFixture.h>
 #include <ManualTime.h>
-
-#include <gui/pages/VN2_ClipperContent.h>
 
 namespace
 {
-// The clipper page inside a real editor at UI scale 1, its oscilloscope stepped by hand.
+// The editor's own clipper page, shown as a click on its section button shows it, at UI scale 1; its oscilloscope,
+// once built, is stepped by hand.
 struct ClipperRig
 {
     ClipperRig()
     {
-        page = std::make_unique<VN2_ClipperContent> (rig.instance->oscProcessor, registry);
-        page->oscilloscopeClock = clock.function();
-        page->oscilloscopeFrames = frames.factory();
-        rig.hold (*page, area);
+        page.oscilloscopeClock = clock.function();
+        page.oscilloscopeFrames = frames.factory();
+        registry.setNonAutomatableParamValue (nullptr, ParamData::contentView,
+                                              Varnel2AudioProcessorEditor::clipperPageIndex);
     }
-
-    ~ClipperRig() { page.reset(); }
 
     void set (int id, float value) { registry.setParamValue (nullptr, id, value); }
 
     void save (qf_gallery::Output& out, const juce::String& name)
     {
-        pumpMessages (2);
-        const auto around = rig.scaled (area.expanded (20.0f));
-        for (const auto scale : { 1.0f, 2.0f })
-        {
-            // Twice: the first picture lets the controls choose their shading as they paint.
-            rig.editor->createComponentSnapshot (around, true, scale);
-            out.saveImage (name + "@" + juce::String ((int) scale) + "x", rig.editor->createComponentSnapshot (around, true, scale));
-        }
+        qf_gallery::saveEditorSheet (out, name, rig, area);
     }
 
-    const juce::Rectangle<float> area { 220.0f, 60.0f, 746.0f, 345.0f };
-    EditorRig rig;
-    Varnel2ParamsManager& registry = rig.registry;
+    const juce::Rectangle<float> area = qf_gallery::editorPageArea;
     ManualClock clock;
     ManualFrameSupply frames;
-    std::unique_ptr<VN2_ClipperContent> page;
+    EditorRig rig;
+    Varnel2ParamsManager& registry = rig.registry;
+    VN2_ClipperContent& page = rig.editor->clipperPage;
 };
 } // namespace
 
@@ -66,19 +55,15 @@ QF_GALLERY_PAGE (clipper_oscilloscope)
     ClipperRig rig;
     auto& buffer = rig.rig.instance->oscProcessor;
     buffer.prepareToPlay (48000.0);
-    rig.registry.setNonAutomatableParamValue (nullptr, ParamData::contentView, 2);
     rig.set (ParamData::engage, 1.0f);
     rig.set (ParamData::clipperEngage, 1.0f);
     rig.set (ParamData::clipperTrim, 0.0f);
     rig.registry.setNonAutomatableParamValue (nullptr, ParamData::processorReadyToPlay, true);
-    stepTimer (*rig.page);
+    stepTimer (rig.page);
 
-    auto* scope = rig.page->getOscilloscope();
-    if (scope == nullptr || rig.frames.latest == nullptr)
-    {
-        ++out.failures;
+    auto* scope = rig.page.getOscilloscope();
+    if (! out.check (scope != nullptr && rig.frames.latest != nullptr, "the oscilloscope is built on its frames"))
         return;
-    }
     scope->sparkler->generator.seed (2026);
 
     juce::AudioBuffer<float> block (1, 800);

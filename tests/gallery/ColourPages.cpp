@@ -1,4 +1,4 @@
-#include "Gallery.h"
+#include "EditorSheet.h"
 
 #include <ColourPageRig.h>
 #include <GeneratedMix.h>
@@ -7,17 +7,19 @@ namespace
 {
 using namespace ParamData;
 
-// The colour page over a mix it has listened to for a while, at 1x and 2x.
+// The colour page over a mix it has listened to for a while, at 1x and 2x, where the editor places its pages and
+// over the editor's background.
 void showPage (qf_gallery::Output& out, const juce::String& name, const std::function<void (ColourPageRig&)>& setUp)
 {
+    EditorRig editor;
     ColourPageRig rig (true);
+    editor.hold (*rig.page, qf_gallery::editorPageArea);
     setUp (rig);
     stepTimer (rig.page->feed.startup);
     GeneratedMix mix (rig.sampleRate);
     rig.play (800.0, std::ref (mix), *rig.frames);
 
-    for (const auto scale : { 1.0f, 2.0f })
-        out.save (name, *rig.page, scale);
+    qf_gallery::saveEditorSheet (out, name, editor, qf_gallery::editorPageArea);
 }
 
 // Both generators of channel 1 at one setting.

@@ -16,6 +16,9 @@ public:
     bool save (const juce::String& name, juce::Component& component, float scale);
     bool saveImage (const juce::String& name, const juce::Image& image);
 
+    // A probe of a picture: a failed one is reported and makes the program fail.
+    bool check (bool passed, const juce::String& what);
+
     juce::String pageName;
     int filesWritten = 0;
     int failures = 0;

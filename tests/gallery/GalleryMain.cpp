@@ -34,6 +34,16 @@ bool Output::saveImage (const juce::String& name, const juce::Image& image)
     written ? ++filesWritten : ++failures;
     return written;
 }
+
+bool Output::check (bool passed, const juce::String& what)
+{
+    if (! passed)
+    {
+        std::fprintf (stderr, "%s: check failed: %s\n", pageName.toRawUTF8(), what.toRawUTF8());
+        ++failures;
+    }
+    return passed;
+}
 } // namespace qf_gallery
 
 int main (int argc, char** argv)

@@ -2,6 +2,8 @@
 
 #include <qf_gui/include_qf_gui.h>
 
+#include <optional>
+
 namespace
 {
 constexpr int hintId = 2; // the registry's text value
@@ -112,13 +114,30 @@ TEST (HintBar, NeverTakesAClick)
     EXPECT_EQ (parent.getComponentAt (5, 62), &parent);
 }
 
-TEST (HintBar, UnregistersOnDestruction)
+TEST (HintBar, DestructionTakesTheBarOffItsValueAndLeavesTheRestAsItWas)
 {
     TestRegistryInstance instance;
     auto& registry = instance.registry();
-    {
-        qf_hint_bar bar (registry, hintId);
-    }
-    registry.setNonAutomatableParamValue (nullptr, hintId, "no listener left"); // would reach a dead bar
-    SUCCEED();
+    RecordingListener neighbour; // another reader of the same value, registered before the bar
+    registry.addNonAutomatableParamListener (&neighbour, hintId, QfParamsManager::noInitialCallback);
+
+    // Built in storage that outlives it, so the registry can be asked about that address afterwards.
+    std::optional<qf_hint_bar> bar;
+    bar.emplace (registry, hintId);
+    const QfParamsManager::NonAutomatableParamListener* const asListener = &*bar;
+    ASSERT_TRUE (registry.isNonAutomatableParamListener (asListener, hintId));
+    registry.setNonAutomatableParamValue (nullptr, hintId, "shown at the end");
+
+    bar.reset();
+
+    EXPECT_FALSE (registry.isNonAutomatableParamListener (asListener, hintId));
+    EXPECT_TRUE (registry.isNonAutomatableParamListener (&neighbour, hintId));
+    EXPECT_EQ (registry.getNonAutomatableParamValue (hintId).toString(), "shown at the end")
+        << "going away writes nothing";
+
+    neighbour.settings.clear();
+    registry.setNonAutomatableParamValue (nullptr, hintId, "after the bar");
+    ASSERT_EQ (neighbour.settings.size(), 1u);
+    EXPECT_EQ (neighbour.settings[0].second.toString(), "after the bar");
+    registry.removeNonAutomatableParamListener (&neighbour, hintId);
 }

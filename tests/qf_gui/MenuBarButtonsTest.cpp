@@ -221,6 +221,65 @@ TEST (MenuBarButtons, MouseHooksRunAfterTheButtonsOwnHandling)
     EXPECT_EQ (log, (std::vector<std::string> { "enter over", "click", "up", "exit" }));
 }
 
+TEST (MenuBarButtons, AHookLeftEmptyIsSkippedAndTheOthersStillRun)
+{
+    using Hook = std::function<void()> MenuBarButton::*;
+    struct Kind
+    {
+        const char* name;
+        std::function<std::unique_ptr<MenuBarButton>()> make;
+    };
+    const Kind kinds[] = {
+        { "shape", [] { auto b = std::make_unique<MenuBarShapeButton>(); b->setShape (square()); return b; } },
+        { "text", [] { auto b = std::make_unique<MenuBarTextButton>(); b->setText ("Copy"); return b; } },
+        { "usb", [] { auto b = std::make_unique<MenuBarUsbButton>(); b->setShape (square()); return b; } },
+        { "hinted text", [] { auto b = std::make_unique<Qf_ComponentWithHint<MenuBarTextButton>>(); b->setText ("Snapshot:"); return b; } },
+    };
+
+    const std::pair<const char*, Hook> hooks[] = { { "enter", &MenuBarButton::onMouseEnterFunc },
+                                                   { "down", &MenuBarButton::onMouseDownFunc },
+                                                   { "up", &MenuBarButton::onMouseUpFunc },
+                                                   { "exit", &MenuBarButton::onMouseExitFunc } };
+    struct Emptied
+    {
+        const char* name;
+        std::vector<std::string> hooks;
+    };
+    const Emptied emptied[] = { { "enter", { "enter" } },         { "down", { "down" } }, { "up", { "up" } },
+                                { "exit", { "exit" } },           { "all four", { "enter", "down", "up", "exit" } } };
+
+    for (const auto& kind : kinds)
+        for (const auto& e : emptied)
+        {
+            SCOPED_TRACE (std::string (kind.name) + ", " + e.name + " left empty");
+            juce::Component parent;
+            parent.setSize (100, 60);
+            auto button = kind.make();
+            parent.addAndMakeVisible (*button);
+            button->setBounds (0, 0, 60, 30);
+
+            std::vector<std::string> log;
+            for (const auto& [name, hook] : hooks)
+                (*button).*hook = [&log, n = std::string (name)] { log.push_back (n); };
+            button->onClick = [&] { log.push_back ("click"); };
+            for (const auto& name : e.hooks)
+                for (const auto& [hookName, hook] : hooks)
+                    if (name == hookName)
+                        (*button).*hook = nullptr;
+
+            MouseDriver mouse (*button);
+            mouse.enter (mouse.centre());
+            mouse.click (mouse.centre());
+            mouse.exit ({ 200.0f, 200.0f });
+
+            std::vector<std::string> expected;
+            for (const auto* step : { "enter", "down", "click", "up", "exit" })
+                if (std::find (e.hooks.begin(), e.hooks.end(), step) == e.hooks.end())
+                    expected.push_back (step);
+            EXPECT_EQ (log, expected);
+        }
+}
+
 TEST (MenuBarButtons, AltShowsTheAlternativeTextOnlyWhenThereIsOne)
 {
     for (const juce::String alternative : { "Paste to all", "" })

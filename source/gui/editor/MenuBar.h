@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/PluginInstance.h>
+#include <core/PluginVersion.h>
 #include <gui/pages/VN2_FFT_SettingsWindow.h>
 #include <hardware/HidManager.h>
 #include <qf_gui/include_qf_gui.h>
@@ -38,7 +39,6 @@ public:
         needleDialIcon
     };
 
-    static constexpr const char* pluginVersion = "1.0.6";
     static constexpr const char* usbHint = "Here you can choose which one of your limiters hardware you want to connect to.";
     static constexpr juce::uint32 defaultNormalColour = 0xffb3b6bd, defaultOnColour = 0xffd63232,
                                   defaultDisabledColour = 0xff51565f, currentUnitColour = 0xff0092ff;

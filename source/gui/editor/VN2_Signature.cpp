@@ -1,11 +1,12 @@
 #include "VN2_Signature.h"
 
+#include <core/PluginVersion.h>
 #include <gui/look/Palettes.h>
 #include <gui/widgets/EditorLayout.h>
 
 VN2_Signature::VN2_Signature()
 {
-    caption.setText (captionFor (JucePlugin_VersionString), juce::dontSendNotification);
+    caption.setText (captionFor (pluginVersion), juce::dontSendNotification);
     caption.setColour (juce::Label::textColourId, VN2_Colours::LogoColor);
     caption.setJustificationType (juce::Justification::centred);
     caption.setEditable (false, false, false);

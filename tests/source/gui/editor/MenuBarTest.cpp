@@ -165,6 +165,14 @@ TEST_F (MenuBarTest, TheMainMenuMatchesItsTableWithAndWithoutShift)
     }
 }
 
+TEST_F (MenuBarTest, TheMenuAndTheSignatureShowTheBuildsOneVersion)
+{
+    EXPECT_STREQ (pluginVersion, JucePlugin_VersionString) << "the version given to the build";
+    EXPECT_STREQ (pluginVersion, "1.0.6");
+    EXPECT_EQ (textOfItem (bar->buildMainMenu (false), MenuBar::pluginVersionItem), "Plugin version: " + juce::String (pluginVersion));
+    EXPECT_EQ (shell().getSignatureText(), "VARNEL v" + juce::String (pluginVersion));
+}
+
 TEST_F (MenuBarTest, EachCommandChangesTheRegistryAndTheState)
 {
     auto& ed = shell();

@@ -3,6 +3,8 @@
 #include <ComponentRender.h>
 #include <MouseDriver.h>
 
+#include <optional>
+
 using namespace ParamData;
 
 using SignatureTest = GuiFixture;
@@ -131,4 +133,29 @@ TEST_F (HintBarTest, ShowsTheHoveredControlAndTextsWrittenByOthers)
     const auto fonts = QfFormattedText::computeCharacterFonts (text, e.hintBar.getTextArea().startTokens, e.hintBar.getTextArea().endTokens);
     EXPECT_EQ (fonts.front(), QfFormattedText::tokenFont);
     EXPECT_NE (fonts[3], fonts.back()) << "the title and the words are set in different faces";
+}
+
+TEST_F (HintBarTest, DestructionLeavesNoListenerAndNoTranslation)
+{
+    // Built in storage that outlives it, so the registry can be asked about that address afterwards.
+    std::optional<VN2_HintBar> bar;
+    bar.emplace (registry);
+    const QfParamsManager::NonAutomatableParamListener* const asListener = &*bar;
+    for (const int id : { hintDescription, automatableParamId, nonAutomatableParamId })
+        ASSERT_TRUE (registry.isNonAutomatableParamListener (asListener, id)) << id;
+
+    registry.setNonAutomatableParamValue (nullptr, automatableParamId, 5);
+    const auto lastHint = na (hintDescription).toString();
+    ASSERT_FALSE (lastHint.isEmpty());
+
+    bar.reset();
+
+    for (const int id : { hintDescription, automatableParamId, nonAutomatableParamId })
+        EXPECT_FALSE (registry.isNonAutomatableParamListener (asListener, id)) << id;
+    EXPECT_EQ (na (hintDescription).toString(), lastHint) << "going away writes nothing";
+
+    // Hovering after the bar went translates nothing: no one turns ids into texts any more.
+    registry.setNonAutomatableParamValue (nullptr, automatableParamId, 9);
+    registry.setNonAutomatableParamValue (nullptr, nonAutomatableParamId, 8);
+    EXPECT_EQ (na (hintDescription).toString(), lastHint);
 }
