@@ -137,7 +137,7 @@ void VN2_DbfsMeterComponent::advance (int steps)
         tick();
 
     // Less than a step's time: a new peak still shows at once.
-    if (steps == 0)
+    if (steps <= 0)
     {
         levelDb = juce::jmax (levelDb, targetDb);
         rmsDb = juce::jmax (rmsDb, rmsTargetDb);
@@ -149,9 +149,9 @@ void VN2_DbfsMeterComponent::advance (int steps)
 
 void VN2_DbfsMeterComponent::updateMeterWithBalistic (double ms)
 {
-    // While audio arrives the page passes no time: the hops have moved the needles already.
-    if (std::isfinite (ms) && ms > 0.0)
-        advance (ticks.addElapsed (ms));
+    // While audio arrives the page passes no time: the hops have moved the needles already. A frame without a
+    // step still shows every target as it stands, so a reset is not drawn as a needle at rest.
+    advance (std::isfinite (ms) && ms > 0.0 ? ticks.addElapsed (ms) : 0);
 
     frameShown = false;
     updateMeter();
