@@ -58,6 +58,26 @@ struct HostDrivenView
         feed.onFrame = [this] { frames->step(); };
     }
 
+    // Plays the signal for the meter to settle, then on for checkSeconds with check() after every frame; returns
+    // how many frames were checked.
+    int settleThenCheck (double settleSeconds, double checkSeconds, const HostTimedFeed::Signal& signal,
+                         const std::function<void()>& check)
+    {
+        feed.onFrame = [this] { frames->step(); };
+        feed.play (settleSeconds, signal);
+
+        int checked = 0;
+        feed.onFrame = [&]
+        {
+            frames->step();
+            ++checked;
+            check();
+        };
+        feed.play (checkSeconds, signal);
+        feed.onFrame = [this] { frames->step(); };
+        return checked;
+    }
+
     ManualFrameSource* frames = nullptr;
     HostTimedFeed feed;
 };

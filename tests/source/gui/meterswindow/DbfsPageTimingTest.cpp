@@ -52,24 +52,15 @@ TEST_F (DbfsPageTiming, ASteadySineReadsItsPeakAndRmsOnEveryFrame)
         auto& page = freshPage (timing);
         auto& left = face (page, 0);
         auto& right = face (page, 1);
-        const auto tone = sines (0.0, -12.0);
-
-        feed->onFrame = [this] { frames->step(); };
-        feed->play (0.7, tone);
-
-        int checked = 0;
-        feed->onFrame = [&]
+        const auto checked = driven->settleThenCheck (0.7, 0.4, sines (0.0, -12.0), [&]
         {
             if (HasFatalFailure())
                 return;
-            frames->step();
-            ++checked;
             ASSERT_NEAR (left.levelDb, 0.0f, 0.05f) << "at " << feed->now() << " s";
             ASSERT_NEAR (left.getRmsDb(), -3.01f, 0.05f) << "at " << feed->now() << " s";
             ASSERT_NEAR (right.levelDb, -12.0f, 0.05f) << "at " << feed->now() << " s";
             ASSERT_NEAR (right.getRmsDb(), -15.01f, 0.05f) << "at " << feed->now() << " s";
-        };
-        feed->play (0.4, tone);
+        });
         EXPECT_GE (checked, 10);
         if (HasFatalFailure())
             return;

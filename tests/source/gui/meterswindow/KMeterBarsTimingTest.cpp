@@ -49,25 +49,16 @@ TEST_F (KMeterBarsTiming, TheReferenceSinesReadTheZeroMarkOnEveryFrameOnBothSect
         const auto scale = (int) (i % 3);
         SCOPED_TRACE (timing.name() + ", K-" + juce::String ((int) tops[scale]));
         auto& panel = freshPanel (timing, scale);
-        const auto tone = sine (-tops[scale]);
-
-        feed->onFrame = [this] { frames->step(); };
-        feed->play (0.9, tone);
-
-        int checked = 0;
-        feed->onFrame = [&]
+        const auto checked = driven->settleThenCheck (0.9, 0.4, sine (-tops[scale]), [&]
         {
             if (HasFatalFailure())
                 return;
-            frames->step();
-            ++checked;
             for (int c = 0; c < 2; ++c)
             {
                 ASSERT_NEAR (panel.peakBars[c]->level, 0.0f, 0.1f) << "peak " << c << " at " << feed->now() << " s";
                 ASSERT_NEAR (panel.avgBars[c]->level, 0.0f, 0.1f) << "average " << c << " at " << feed->now() << " s";
             }
-        };
-        feed->play (0.4, tone);
+        });
         EXPECT_GE (checked, 10);
         if (HasFatalFailure())
             return;
