@@ -50,6 +50,33 @@ void renderFace (benchmark::State& state)
     }
 }
 
+// A whole 60 Hz frame of the dBFS face on its page: both channels' hop of a 300 ms window measured, one
+// ballistics call, the paint.
+void dbfsFaceFrame (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::array<VN2_DbfsMeterComponent, 2> faces;
+    juce::AudioBuffer<float> window (2, 14400);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < window.getNumSamples(); ++i)
+            window.setSample (c, i, (float) (0.5 * std::sin (0.13 * (double) i)));
+    for (auto& face : faces)
+    {
+        face.setSampleRate (48000.0);
+        setUp (face);
+    }
+    PaintOnce paint (faces[0], 1.0f);
+    for (auto _ : state)
+    {
+        for (int c = 0; c < 2; ++c)
+            faces[(size_t) c].setVuLevel (window, c, 800);
+        for (auto& face : faces)
+            face.updateMeterWithBalistic (1000.0 / 60.0);
+        paint();
+        benchmark::DoNotOptimize (paint.getImage().getPixelAt (0, 0));
+    }
+}
+
 // The volume indicator over one 800-sample hop (one channel at 48 kHz, 60 hops a second).
 void vuDetectorHop (benchmark::State& state)
 {
@@ -74,4 +101,5 @@ BENCHMARK_TEMPLATE (paintFrame, VN2_Vu1MeterComponent)->Arg (1)->Arg (2)->Unit (
 BENCHMARK_TEMPLATE (paintFrame, VN2_Vu2MeterComponent)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE (renderFace, VN2_Vu1MeterComponent)->Unit (benchmark::kMillisecond);
 BENCHMARK_TEMPLATE (renderFace, VN2_Vu2MeterComponent)->Unit (benchmark::kMillisecond);
+BENCHMARK (dbfsFaceFrame)->Unit (benchmark::kMicrosecond);
 BENCHMARK (vuDetectorHop)->Unit (benchmark::kMicrosecond);

@@ -26,6 +26,11 @@ void QF_DspVisualiser::visibilityChanged()
 }
 
 void QF_DspVisualiser::prepareToPlay (double, int, int) {}
+
+double QF_DspVisualiser::hopSeconds() const noexcept
+{
+    return processor.sampleRate > 0 ? (double) processor.hopSize / (double) processor.sampleRate : 0.0;
+}
 void QF_DspVisualiser::resetMeter (int) {}
 void QF_DspVisualiser::enableVisualisation (bool) {}
 
@@ -60,11 +65,14 @@ void QF_DspVisualiser::frameStep()
 
     // Every complete hop, so a slow display or a missed frame never lets the FIFO fill up and drop audio. The
     // bound keeps a producer that outruns the screen from holding the message thread.
+    meterTime.prepare ((double) processor.sampleRate, processor.blockSize);
     const auto maxHops = processor.ring.getSize() / juce::jmax (1, processor.hopSize) + 1;
-    for (int hop = 0; hop < maxHops && processor.readBuffer(); ++hop)
+    int hops = 0;
+    for (; hops < maxHops && processor.readBuffer(); ++hops)
         processBuffer (processor.outputBuffer);
 
     const auto now = clock();
+    meterTime.frame (now - lastFrameMs, hops > 0);
     prepareToPaint (now - lastFrameMs);
     lastFrameMs = now;
     repaint();

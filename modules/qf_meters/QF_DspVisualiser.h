@@ -2,6 +2,8 @@
 
 // The screen side of a meter processor: while visible, pulls the processor on every display frame, hands each
 // completed window to the subclass, tells it how much time has passed and repaints. It draws nothing itself.
+// Meters move with the audio they consume (see QfMeterTime): per hop in processBuffer, and in prepareToPaint
+// by silentMs() alone.
 class QF_DspVisualiser : public juce::Component
 {
 public:
@@ -19,6 +21,10 @@ public:
     virtual void processBuffer (juce::AudioBuffer<float>& buffer) = 0;
     // Called once per display frame with the milliseconds since the previous one.
     virtual void prepareToPaint (double elapsedMilliseconds) = 0;
+    // In prepareToPaint: the time a meter falls on the wall clock this frame (0 while audio arrives).
+    double silentMs() const noexcept { return meterTime.silentMs(); }
+    // In processBuffer: the audio one hop carries.
+    double hopSeconds() const noexcept;
     virtual void resetMeter (int);
     virtual void enableVisualisation (bool);
 
@@ -43,6 +49,7 @@ private:
 
     std::unique_ptr<QfFrameSource> frameSource;
     std::function<double()> clock;
+    QfMeterTime meterTime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QF_DspVisualiser)
 };

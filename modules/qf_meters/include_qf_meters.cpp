@@ -4,6 +4,7 @@
 #include "QF_RmsProcessor.cpp"
 #include "QF_VScopeProcessor.cpp"
 #include "QF_KMeterProcessor.cpp"
+#include "QfMeterTime.cpp"
 #include "QF_DspVisualiser.cpp"
 #include "QF_OSC_Processor.cpp"
 #include "QF_OscVisualisation.cpp"

@@ -15,6 +15,7 @@
 #include "QF_RmsProcessor.h"
 #include "QF_VScopeProcessor.h"
 #include "QF_KMeterProcessor.h"
+#include "QfMeterTime.h"
 #include "QF_DspVisualiser.h"
 #include "QF_OSC_Processor.h"
 #include "QF_OscVisualisation.h"

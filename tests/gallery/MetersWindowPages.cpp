@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include <HostTimings.h>
 #include <LinkForTests.h>
 #include <ManualTime.h>
 
@@ -151,6 +152,43 @@ QF_GALLERY_PAGE (kmeter_mark)
             out.save (juce::String (name) + "_" + juce::String (width), rig.content, 1.0f);
         }
     }
+}
+
+// The dBFS and K-14 pages on the plug-in's own output: a steady 997 Hz sine, -6 dBFS on the left and -14 dBFS on
+// the right, played through processBlock in 4096-sample blocks as a host hands them over, with frames at 60 Hz.
+// The dBFS needles read -6.0 / -9.0 and -14.0 / -17.0, the K bars 8 and 0 on both sections.
+QF_GALLERY_PAGE (steady_sine)
+{
+    WindowRig rig;
+    rig.set (ParamData::windowMeterSourceVu, 2);
+    rig.set (ParamData::windowMeterSourceHd, 2);
+    rig.set (ParamData::windowKMeterScale, 1);
+    const auto tone = [] (int channel, double t)
+    {
+        const auto amplitude = channel == 0 ? 0.5011872336 : 0.1995262315;
+        return (float) (amplitude * std::sin (juce::MathConstants<double>::twoPi * 997.0 * t + 0.3));
+    };
+
+    for (const auto width : { 800, 1600 })
+        for (const auto& [type, name] : { std::pair<int, const char*> { 4, "dbfs" }, { 6, "kmeter" } })
+        {
+            rig.show (type, width);
+            QF_DspVisualiser* view = dynamic_cast<QF_VuMeter*> (rig.content.getPage());
+            if (auto* k = dynamic_cast<VN2_KMeter*> (rig.content.getPage()))
+                view = &k->kMeters;
+            if (view == nullptr)
+            {
+                ++out.failures;
+                return;
+            }
+
+            // The instance feeds a page's processor while its window is open; this content has no window.
+            rig.instance->meterFeedMode.store (type == 4 ? Varnel2PluginInstance::feedRms : Varnel2PluginInstance::feedKMeter);
+            ManualClock clock;
+            HostDrivenView driven (*view, *rig.instance, clock, { 48000.0, 4096, 60.0 });
+            driven.feed.play (1.5, tone);
+            out.save (juce::String (name) + "_sine_" + juce::String (width), rig.content, 1.0f);
+        }
 }
 
 // The loudness page with its worker stopped and the published values set by hand: idle, measuring, paused and

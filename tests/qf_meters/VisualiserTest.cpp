@@ -83,6 +83,34 @@ TEST (Visualiser, TheFirstFrameAfterBecomingVisibleGetsOnlyTheTimeSinceThen)
     EXPECT_EQ (face.elapsed, (std::vector<double> { 16.0, 4.0, 16.0 }));
 }
 
+TEST (Visualiser, AFrameGivesSilenceTimeOnlyOnceAPreparedBlockAndTwoFramesWentWithoutAHop)
+{
+    ShownFace<QF_RmsProcessor> rig (9000); // 187.5 ms blocks
+    auto& [p, face, ramp] = rig;
+
+    // A block every twelfth 60 Hz frame: the frames between wait for it, they do not fall.
+    double t = 0.0;
+    for (int frame = 0; frame < 48; ++frame)
+    {
+        if (frame % 12 == 0)
+            p.addBuffer (ramp.next (9000));
+        face.frameAt (t += 1000.0 / 60.0);
+    }
+    for (auto ms : face.silent)
+        ASSERT_EQ (ms, 0.0);
+
+    // The host stopped after the last block: a block and two frames of waiting (220.8 ms), then the time beyond.
+    face.silent.clear();
+    for (int frame = 0; frame < 20; ++frame)
+        face.frameAt (t += 1000.0 / 60.0);
+    const auto firstFalling = std::find_if (face.silent.begin(), face.silent.end(), [] (double ms) { return ms > 0.0; });
+    ASSERT_NE (firstFalling, face.silent.end());
+    // Counted from the last frame that took hops, eleven frames before these.
+    EXPECT_EQ (firstFalling - face.silent.begin() + 12, 14) << "the first frame beyond the wait";
+    EXPECT_NEAR (*firstFalling, 14.0 * 1000.0 / 60.0 - 220.0 - 5.0 / 6.0, 1.0e-9);
+    EXPECT_NEAR (face.silent.back(), 1000.0 / 60.0, 1.0e-9);
+}
+
 TEST (Visualiser, ASlowDisplayOrMissedFramesGetEveryHopInOrder)
 {
     ShownFace<QF_KMeterProcessor> rig;

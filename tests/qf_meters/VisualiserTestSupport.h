@@ -41,7 +41,11 @@ public:
             onHop (buffer);
     }
 
-    void prepareToPaint (double elapsedMs) override { elapsed.push_back (elapsedMs); }
+    void prepareToPaint (double elapsedMs) override
+    {
+        elapsed.push_back (elapsedMs);
+        silent.push_back (silentMs());
+    }
 
     // One display frame at the given time.
     void frameAt (double ms)
@@ -53,7 +57,7 @@ public:
     ManualFrameSource* frames = nullptr;
     double clockMs = 0.0;
     int hopsSeen = 0;
-    std::vector<double> elapsed;
+    std::vector<double> elapsed, silent;
     std::vector<Preparation> preparations;
     std::function<void (juce::AudioBuffer<float>&)> onHop;
     std::function<void()> onPrepare;

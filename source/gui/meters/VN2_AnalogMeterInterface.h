@@ -22,9 +22,11 @@ public:
     virtual void showValues (bool) {}
     virtual void setRmsLevel (float) {}
     virtual void setPeakHold (float) {}
-    // One channel of a software measurement window, of which the newest numSamples samples are new.
+    // One channel of a software measurement window, of which the newest numSamples samples are new. Those
+    // samples are also the time that passes: falls, holds and detectors advance by their audio here.
     virtual void setVuLevel (juce::AudioBuffer<float>& window, const int& channel, const int& numSamples) = 0;
-    // One display frame, ms after the previous one.
+    // One display frame. ms is the time to advance as if fed silence: the page passes 0 while audio arrives (the
+    // hops carry the time) and, once the host has stopped, the wall-clock time beyond the wait (QfMeterTime).
     virtual void updateMeterWithBalistic (double ms) = 0;
     // Angles from the displayed levels, no ballistics (the unit's values carry their own).
     virtual void updateMeter() = 0;

@@ -55,6 +55,12 @@ void VN2_DbfsMeterComponent::setPeakHold (float db)
     holdDb = holdTextDb = finiteOrNoValue (db);
 }
 
+void VN2_DbfsMeterComponent::setSampleRate (double rate)
+{
+    if (std::isfinite (rate) && rate > 0.0)
+        sampleRate = rate;
+}
+
 void VN2_DbfsMeterComponent::setVuLevel (juce::AudioBuffer<float>& window, const int& channel, const int& numSamples)
 {
     float rms = 0.0f;
@@ -85,41 +91,53 @@ void VN2_DbfsMeterComponent::setVuLevel (juce::AudioBuffer<float>& window, const
         holdFrames = holdTextFrames = 0.0f;
         holdFallDivisor = holdTextFallDivisor = 150.0f;
     }
+
+    // The hop's audio is the time that moves the needles.
+    if (numSamples > 0)
+        advance (ticks.addElapsed (1000.0 * (double) numSamples / sampleRate));
+}
+
+void VN2_DbfsMeterComponent::fall (float& shown, float& target, float& divisor, float floorDb) const noexcept
+{
+    const auto before = shown;
+    fallStep (shown, target, divisor, floorDb);
+    if (frameShown)
+        shown = juce::jmax (before, shown);
 }
 
 void VN2_DbfsMeterComponent::tick()
 {
-    fallStep (rmsDb, rmsTargetDb, rmsFallDivisor, minDb);
-    fallStep (rmsTextDb, rmsTextTargetDb, rmsTextFallDivisor, textFloorDb);
-    fallStep (levelDb, targetDb, fallDivisor, minDb);
+    fall (rmsDb, rmsTargetDb, rmsFallDivisor, minDb);
+    fall (rmsTextDb, rmsTextTargetDb, rmsTextFallDivisor, textFloorDb);
+    fall (levelDb, targetDb, fallDivisor, minDb);
 
     // The holds stand for 60 steps, then fall like the needles.
     if (holdFrames >= 60.0f)
-        fallStep (holdDb, holdTargetDb, holdFallDivisor, minDb);
+        fall (holdDb, holdTargetDb, holdFallDivisor, minDb);
     else
     {
-        holdDb = holdTargetDb;
+        show (holdDb, holdTargetDb);
         holdFrames += 1.0f;
     }
 
     if (holdTextFrames >= 60.0f)
-        fallStep (holdTextDb, holdTextTargetDb, holdTextFallDivisor, textFloorDb);
+        fall (holdTextDb, holdTextTargetDb, holdTextFallDivisor, textFloorDb);
     else
     {
-        holdTextDb = holdTextTargetDb;
+        show (holdTextDb, holdTextTargetDb);
         holdTextFrames += 1.0f;
     }
+
+    frameShown = true;
 }
 
-void VN2_DbfsMeterComponent::updateMeterWithBalistic (double ms)
+void VN2_DbfsMeterComponent::advance (int steps)
 {
-    const auto owed = ticks.addElapsed (ms);
-
-    for (int i = 0; i < owed; ++i)
+    for (int i = 0; i < steps; ++i)
         tick();
 
-    // A new peak shows on the frame it arrives in, also between two steps of a fast display.
-    if (owed == 0)
+    // Less than a step's time: a new peak still shows at once.
+    if (steps <= 0)
     {
         levelDb = juce::jmax (levelDb, targetDb);
         rmsDb = juce::jmax (rmsDb, rmsTargetDb);
@@ -127,7 +145,15 @@ void VN2_DbfsMeterComponent::updateMeterWithBalistic (double ms)
         holdDb = juce::jmax (holdDb, holdTargetDb);
         holdTextDb = juce::jmax (holdTextDb, holdTextTargetDb);
     }
+}
 
+void VN2_DbfsMeterComponent::updateMeterWithBalistic (double ms)
+{
+    // While audio arrives the page passes no time: the hops have moved the needles already. A frame without a
+    // step still shows every target as it stands, so a reset is not drawn as a needle at rest.
+    advance (std::isfinite (ms) && ms > 0.0 ? ticks.addElapsed (ms) : 0);
+
+    frameShown = false;
     updateMeter();
 }
 

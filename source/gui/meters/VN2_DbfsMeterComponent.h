@@ -21,6 +21,7 @@ public:
     void updateMeterWithBalistic (double ms) override;
     void updateMeter() override;
     float getAspectRatio() override { return 0.6f; }
+    void setSampleRate (double rate) override;
     void prepareMeterFace() override;
 
     void paint (juce::Graphics& g) override;
@@ -45,8 +46,14 @@ public:
     float outerLine (float db, float c) const noexcept;
 
 private:
+    // Steps of 1/60 s of time: the audio of the hops taken, or the silence the page reports.
+    void advance (int steps);
     // One 1/60 s step of every needle and read-out.
     void tick();
+    // Shows a needle's or read-out's value: within a frame the highest one of its steps, so a peak that falls
+    // again before the frame is drawn still shows at its value.
+    void show (float& shown, float value) const noexcept { shown = frameShown ? juce::jmax (shown, value) : value; }
+    void fall (float& shown, float& target, float& divisor, float floorDb) const noexcept;
 
     juce::Path hubPath;
     juce::Rectangle<int> rmsLabelBox, rmsValueBox, peakLabelBox, peakValueBox;
@@ -60,8 +67,12 @@ private:
     float holdAngle, rmsAngle;
     juce::Path rmsNeedlePath, holdNeedlePath;
     float rmsFallDivisor = 150.0f, rmsTextFallDivisor = 150.0f, holdFallDivisor = 150.0f, holdTextFallDivisor = 150.0f;
-    // Whole 60 Hz steps out of the page's elapsed milliseconds, whatever the display's rate.
+    // Whole 60 Hz steps out of the audio and silence the face is given, whatever the host's blocks and the
+    // display's rate.
     QfTickAccumulator ticks;
+    double sampleRate = 48000.0;
+    // A step has already shown values in the frame being prepared.
+    bool frameShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VN2_DbfsMeterComponent)
 };

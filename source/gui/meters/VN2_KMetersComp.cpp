@@ -144,8 +144,14 @@ void VN2_KMetersComp::processBuffer (juce::AudioBuffer<float>&)
     freshSamples = freshSamples > window - hop ? window : freshSamples + hop;
     const int n = juce::jmin (window, freshSamples);
 
+    // The hop's audio is the time the bars and holds fall by, so a steady tone stands still however the host's
+    // blocks and the frames interleave.
+    const auto hopMs = 1000.0 * hopSeconds();
+
     for (int c = 0; c < juce::jmin (2, numChannels); ++c)
     {
+        fallHolds (c, hopMs, true);
+
         double rms = 0.0;
         if (n > 0 && ! averaged.hasBeenCleared() && c < averaged.getNumChannels())
         {
@@ -293,7 +299,8 @@ void VN2_KMetersComp::prepareToPaint (double ms)
             avgBars[c]->holdLevel = avgHold[c];
         }
         lightDiodes (c);
-        fallHolds (c, ms, software);
+        // Own audio has moved the levels by its hops already; a frame falls only once the host has stopped.
+        fallHolds (c, software ? silentMs() : ms, software);
     }
 
     if (software && showOverCounter)

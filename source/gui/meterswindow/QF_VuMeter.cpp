@@ -251,15 +251,16 @@ void QF_VuMeter::processBuffer (juce::AudioBuffer<float>& window)
         faces[(size_t) c]->setVuLevel (window, c, hop);
 }
 
-void QF_VuMeter::prepareToPaint (double elapsedMs)
+void QF_VuMeter::prepareToPaint (double)
 {
     for (auto& face : faces)
     {
         if (face == nullptr)
             continue;
 
+        // The hops have moved the needles by their audio; a frame adds time only once the host has stopped.
         if (meterSource == ParamData::software)
-            face->updateMeterWithBalistic (elapsedMs);
+            face->updateMeterWithBalistic (silentMs());
         else
             face->updateMeter();
     }

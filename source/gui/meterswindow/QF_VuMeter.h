@@ -32,7 +32,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override {}
 
     void processBuffer (juce::AudioBuffer<float>& window) override;
-    void prepareToPaint (double elapsedMs) override;
+    void prepareToPaint (double) override;
     void resetMeter (int channel) override;
     void timerCallback() override;
     void nonAutomatableParamValueChanged (int id, juce::var value) override;

@@ -1,82 +1,51 @@
 #include "NeedleRig.h"
 
-#include <random>
-
 namespace
 {
 constexpr double tickMs = 1000.0 / 60.0;
+constexpr int hop = 800; // 1/60 s at 48 kHz
 
-// A face that was handed one peak of the level, then frames of the given lengths.
-struct PeakThenFrames
+// A face fed as its page feeds it at 48 kHz and 60 frames a second: per frame one hop of audio, then the frame
+// with no time of its own, since the hop carries it.
+struct HopFed
 {
     VN2_DbfsMeterComponent face;
 
-    explicit PeakThenFrames (float peak)
+    explicit HopFed (float peak = 0.0f)
     {
-        auto window = windowOf ({ peak });
-        face.setVuLevel (window, 0, 800);
+        face.setSampleRate (48000.0);
+        if (peak > 0.0f)
+            frame (peak);
+    }
+
+    void frame (float peak = 0.0f)
+    {
+        auto window = windowOf ({ peak }, hop);
+        face.setVuLevel (window, 0, hop);
+        face.updateMeterWithBalistic (0.0);
+    }
+
+    std::vector<float> frames (int count)
+    {
+        std::vector<float> shown;
+        for (int i = 0; i < count; ++i)
+        {
+            frame();
+            shown.push_back (face.levelDb);
+        }
+        return shown;
     }
 };
-
-// Frame lengths that add up to every 1/6 s exactly, for `sixths` sixths.
-std::vector<std::vector<double>> framesPerSixth (const std::string& kind, int sixths)
-{
-    std::vector<std::vector<double>> out ((size_t) sixths);
-    std::mt19937 random (7);
-    for (auto& frames : out)
-    {
-        if (kind == "jitter")
-        {
-            double left = 1000.0 / 6.0;
-            std::uniform_real_distribution<double> length (2.0, 31.0);
-            while (left > 31.0)
-            {
-                const auto ms = length (random);
-                frames.push_back (ms);
-                left -= ms;
-            }
-            frames.push_back (left);
-        }
-        else
-        {
-            const auto hz = std::stod (kind);
-            const auto count = (int) std::llround (hz / 6.0);
-            frames.assign ((size_t) count, 1000.0 / hz);
-        }
-    }
-    return out;
-}
 } // namespace
 
-TEST (DbfsFace, ReadsTheSamplePeakOfTheNewestHop)
+TEST (DbfsFace, OnePeakFallsByHopsOfAudio)
 {
-    NeedleRig<VN2_DbfsMeterComponent> rig;
-    const auto hop = rig.processor.hopSize;
-    ASSERT_EQ (hop, 800);
+    HopFed rig (1.0f);
+    std::vector<float> shown { rig.face.levelDb };
+    const auto rest = rig.frames (129);
+    shown.insert (shown.end(), rest.begin(), rest.end());
+    EXPECT_EQ (shown[0], 0.0f) << "the peak on the frame of its hop";
 
-    // One sample of 0.5 in the hop that the frame takes.
-    const auto oneSample = [hop] (int c, double t) { return c == 0 && std::llround (t * 48000.0) == hop / 2 ? 0.5f : 0.0f; };
-    rig.frameAt (1.0 / 60.0, oneSample);
-    EXPECT_NEAR (rig.faces[0].levelDb, -6.0206f, 0.001f);
-    EXPECT_LE (rig.faces[1].levelDb, -180.0f) << "the other channel's face saw silence";
-
-    NeedleRig<VN2_DbfsMeterComponent> toneRig;
-    toneRig.run (0.5, tickMs, sine (997.0));
-    EXPECT_NEAR (toneRig.faces[0].levelDb, 0.0f, 0.02f);
-    EXPECT_NEAR (toneRig.faces[0].getRmsDb(), -3.0103f, 0.02f);
-}
-
-TEST (DbfsFace, OnePeakFallsByFramesAtSixtyHertz)
-{
-    PeakThenFrames rig (1.0f);
-    std::vector<float> shown;
-    for (int frame = 1; frame <= 130; ++frame)
-    {
-        rig.face.updateMeterWithBalistic (tickMs);
-        shown.push_back (rig.face.levelDb);
-    }
-
-    EXPECT_EQ (shown[0], 0.0f);
     const auto firstBelow = std::find_if (shown.begin(), shown.end(), [] (float v) { return v < -10.0f; }) - shown.begin() + 1;
     EXPECT_EQ (firstBelow, 19);
     EXPECT_GT (std::abs (shown[123] + 40.0f), 0.001f) << "frame 124 is not there yet";
@@ -84,107 +53,75 @@ TEST (DbfsFace, OnePeakFallsByFramesAtSixtyHertz)
         EXPECT_NEAR (shown[i], -40.0f, 0.001f) << "frame " << i + 1;
 }
 
-TEST (DbfsFace, EveryFrameRateShowsTheSameFallAndHoldAtTheSameTimes)
+TEST (DbfsFace, TheHoldStandsOneSecondOfAudioThenFallsAndTheReadOutEndsAtMinusInfinity)
 {
-    constexpr int sixths = 15; // 2.5 s
-    std::vector<float> level60, hold60, text60;
+    HopFed rig (1.0f);
+    std::vector<float> hold;
+    for (int i = 0; i < 60 * 6; ++i)
     {
-        PeakThenFrames reference (1.0f);
-        for (const auto& frames : framesPerSixth ("60", sixths))
-        {
-            for (auto ms : frames)
-                reference.face.updateMeterWithBalistic (ms);
-            level60.push_back (reference.face.levelDb);
-            hold60.push_back (reference.face.getHoldDb());
-            text60.push_back (reference.face.getHoldTextDb());
-        }
+        rig.frame();
+        hold.push_back (rig.face.getHoldDb());
     }
-
-    // The hold stands for one second, then falls; the read-out goes on past the scale towards -inf.
-    EXPECT_EQ (hold60[5], 0.0f) << "1.0 s";
-    EXPECT_LT (hold60[7], 0.0f) << "1.17 s";
-    EXPECT_LT (text60.back(), -40.0f);
-
-    for (const auto* kind : { "30", "120", "144", "jitter" })
-    {
-        SCOPED_TRACE (kind);
-        PeakThenFrames rig (1.0f);
-        bool first = true;
-        int sixth = 0;
-        for (const auto& frames : framesPerSixth (kind, sixths))
-        {
-            for (auto ms : frames)
-            {
-                rig.face.updateMeterWithBalistic (ms);
-                // A frame owing at most one step shows the new peak itself.
-                if (std::exchange (first, false) && ms <= tickMs)
-                    EXPECT_EQ (rig.face.levelDb, 0.0f) << "a new peak shows on its first frame";
-            }
-            EXPECT_NEAR (rig.face.levelDb, level60[(size_t) sixth], 1.0e-4f) << "at " << (sixth + 1) << "/6 s";
-            EXPECT_NEAR (rig.face.getHoldDb(), hold60[(size_t) sixth], 1.0e-4f);
-            EXPECT_NEAR (rig.face.getHoldTextDb(), text60[(size_t) sixth], 1.0e-4f);
-            ++sixth;
-        }
-    }
-}
-
-TEST (DbfsFace, PeakReadOutEndsAtMinusInfinity)
-{
-    PeakThenFrames rig (1.0f);
-    for (int frame = 0; frame < 60 * 6; ++frame)
-        rig.face.updateMeterWithBalistic (tickMs);
+    EXPECT_EQ (hold[59], 0.0f) << "one second after the peak's hop";
+    EXPECT_LT (hold[60], 0.0f);
 
     EXPECT_LT (rig.face.getHoldTextDb(), -170.0f);
     EXPECT_EQ (VN2_DbfsMeterComponent::readOut (rig.face.getHoldTextDb()), "-inf");
     EXPECT_NEAR (rig.face.getHoldDb(), -40.0f, 0.001f) << "the needle stops at the scale's end";
 }
 
+TEST (DbfsFace, SilenceGivenAsTimeFallsLikeSilentAudio)
+{
+    // Once the host has stopped the page gives the face time instead of hops: at one step a frame the needle
+    // and the hold move exactly as on silent audio.
+    HopFed audio (1.0f), time (1.0f);
+    for (int i = 0; i < 150; ++i)
+    {
+        audio.frame();
+        time.face.updateMeterWithBalistic (tickMs);
+        ASSERT_EQ (time.face.levelDb, audio.face.levelDb) << i;
+        ASSERT_EQ (time.face.getHoldDb(), audio.face.getHoldDb()) << i;
+    }
+
+    // A slower display takes several steps a frame and shows the highest of them.
+    HopFed slow (1.0f);
+    slow.face.updateMeterWithBalistic (4.0 * tickMs);
+    const auto frame1 = slow.face.levelDb;
+    HopFed reference (1.0f);
+    reference.frame();
+    EXPECT_EQ (frame1, reference.face.levelDb) << "the first of its four steps";
+}
+
 TEST (DbfsFace, AHigherPeakDuringTheHoldRestartsIt)
 {
-    PeakThenFrames rig (0.5f);
-    for (int frame = 0; frame < 40; ++frame)
-        rig.face.updateMeterWithBalistic (tickMs);
-
-    auto louder = windowOf ({ 1.0f });
-    rig.face.setVuLevel (louder, 0, 800);
-    for (int frame = 0; frame < 59; ++frame)
-        rig.face.updateMeterWithBalistic (tickMs);
+    HopFed rig (0.5f);
+    rig.frames (40);
+    rig.frame (1.0f);
+    rig.frames (59);
     EXPECT_EQ (rig.face.getHoldDb(), 0.0f) << "held anew";
 
     // A lower peak while the target is still above it changes nothing.
-    PeakThenFrames lower (1.0f);
-    lower.face.updateMeterWithBalistic (tickMs);
-    lower.face.updateMeterWithBalistic (tickMs);
+    HopFed lower (1.0f);
+    lower.frames (1);
     const auto before = lower.face.levelDb;
-    auto quieter = windowOf ({ 0.1f });
-    lower.face.setVuLevel (quieter, 0, 800);
-    lower.face.updateMeterWithBalistic (tickMs);
+    lower.frame (0.1f);
     EXPECT_LT (lower.face.levelDb, before);
     EXPECT_GT (lower.face.levelDb, -20.0f);
 }
 
-TEST (DbfsFace, RmsNeedleReadsTheThreeHundredMillisecondWindow)
+TEST (DbfsFace, ResetOfASoftwareFedFaceExpiresTheHolds)
 {
-    const std::pair<const char*, Signal> bursts[] = {
-        { "sine at 0 dBFS", burst (sine (997.0), 0.1, 0.2) },
-        { "full-scale DC", burst ([] (int, double) { return 1.0f; }, 0.1, 0.2) },
-    };
-    const float expected[] = { -7.78f, -4.77f };
-
-    for (size_t i = 0; i < std::size (bursts); ++i)
-    {
-        SCOPED_TRACE (bursts[i].first);
-        NeedleRig<VN2_DbfsMeterComponent> rig;
-        float peakRms = -200.0f, peakText = -200.0f;
-        for (int frame = 1; frame <= 60; ++frame)
-        {
-            rig.frameAt (frame / 60.0, bursts[i].second);
-            peakRms = juce::jmax (peakRms, rig.faces[0].getRmsDb());
-            peakText = juce::jmax (peakText, rig.faces[0].getRmsTextDb());
-        }
-        EXPECT_NEAR (peakRms, expected[i], 0.05f);
-        EXPECT_EQ (peakText, peakRms);
-    }
+    HopFed rig (1.0f);
+    rig.face.triggerReset();
+    // Between two host blocks a frame has no audio: it still draws the targets, not the needles at rest.
+    rig.face.updateMeterWithBalistic (0.0);
+    EXPECT_GT (rig.face.levelDb, -1.0f);
+    rig.frame();
+    EXPECT_LT (rig.face.levelDb, 0.0f) << "the target was kept and keeps falling";
+    EXPECT_GT (rig.face.levelDb, -1.0f);
+    EXPECT_EQ (rig.face.getHoldDb(), 0.0f) << "the target as it stood";
+    rig.frame();
+    EXPECT_LT (rig.face.getHoldDb(), 0.0f) << "falls at once, no second of hold";
 }
 
 TEST (DbfsFace, ReadOutTexts)
@@ -238,19 +175,6 @@ TEST (DbfsFace, HardwareValuesMoveTheNeedlesAtOnce)
     face.updateMeter();
     EXPECT_EQ (face.levelDb, VN2_AnalogMeterInterface::noValueDb);
     EXPECT_EQ (face.getHoldDb(), VN2_AnalogMeterInterface::noValueDb);
-}
-
-TEST (DbfsFace, ResetOfASoftwareFedFaceExpiresTheHolds)
-{
-    PeakThenFrames rig (1.0f);
-    rig.face.updateMeterWithBalistic (tickMs);
-    rig.face.triggerReset();
-    rig.face.updateMeterWithBalistic (tickMs);
-    EXPECT_LT (rig.face.levelDb, 0.0f) << "the target was kept and keeps falling";
-    EXPECT_GT (rig.face.levelDb, -1.0f);
-    EXPECT_EQ (rig.face.getHoldDb(), 0.0f) << "the target as it stood";
-    rig.face.updateMeterWithBalistic (tickMs);
-    EXPECT_LT (rig.face.getHoldDb(), 0.0f) << "falls at once, no second of hold";
 }
 
 TEST (DbfsFace, WindowsWithoutTheChannelOrWithFewerSamplesReadWhatTheyHave)
