@@ -91,6 +91,30 @@ void vuDetectorHop (benchmark::State& state)
         benchmark::DoNotOptimize (detector.getDeflection());
     }
 }
+
+// A whole display frame of a software-fed face while the host plays: the newest hop measured (1/60 s at the
+// argument's rate, a 1 kHz tone), one ballistics step with no silence to add, then the paint at 1x.
+template <typename Face>
+void softwareFrame (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto rate = (double) state.range (0);
+    const auto hop = (int) std::lround (rate / 60.0);
+    Face face;
+    setUp (face);
+    face.setSampleRate (rate);
+    juce::AudioBuffer<float> window (1, hop);
+    for (int i = 0; i < hop; ++i)
+        window.setSample (0, i, (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * i / rate)));
+    PaintOnce paint (face, 1.0f);
+    for (auto _ : state)
+    {
+        face.setVuLevel (window, 0, hop);
+        face.updateMeterWithBalistic (0.0);
+        paint();
+        benchmark::DoNotOptimize (paint.getImage().getPixelAt (0, 0));
+    }
+}
 } // namespace
 
 BENCHMARK_TEMPLATE (paintFrame, VN2_DbfsMeterComponent)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
@@ -103,3 +127,6 @@ BENCHMARK_TEMPLATE (renderFace, VN2_Vu1MeterComponent)->Unit (benchmark::kMillis
 BENCHMARK_TEMPLATE (renderFace, VN2_Vu2MeterComponent)->Unit (benchmark::kMillisecond);
 BENCHMARK (dbfsFaceFrame)->Unit (benchmark::kMicrosecond);
 BENCHMARK (vuDetectorHop)->Unit (benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE (softwareFrame, VN2_PpmMeterComponent)->Arg (48000)->Arg (96000)->Unit (benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE (softwareFrame, VN2_Vu1MeterComponent)->Arg (48000)->Arg (96000)->Unit (benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE (softwareFrame, VN2_Vu2MeterComponent)->Arg (48000)->Arg (96000)->Unit (benchmark::kMicrosecond);

@@ -132,82 +132,95 @@ float QfHalfBandUpsampler::processPeak (const float* const* channels, int numCha
     return peak;
 }
 
+void QfHalfBandUpsampler::process (int channel, const float* input, int numSamples, float* output) noexcept
+{
+    if (! isPrepared() || channel < 0 || channel >= numPreparedChannels || numSamples <= 0)
+        return;
+
+    jassert (numSamples <= maxBlock);
+    auto unused = 0.0f;
+    runChannel (channel, input, juce::jmin (numSamples, maxBlock), output, unused);
+}
+
 float QfHalfBandUpsampler::processChunk (const float* const* channels, int numChannels, int numSamples) noexcept
+{
+    auto peak = 0.0f;
+
+    for (int c = 0; c < numChannels; ++c)
+        runChannel (c, channels[c], numSamples, nullptr, peak);
+
+    return peak;
+}
+
+void QfHalfBandUpsampler::runChannel (int c, const float* input, int numSamples, float* output, float& peak) noexcept
 {
     using namespace qf_half_band;
     auto peakLanes = Lanes {};
-    auto peak = 0.0f;
     const auto lastStage = stages.size() - 1;
 
-    for (int c = 0; c < numChannels; ++c)
+    std::copy_n (input, numSamples, stages.front().lines[(size_t) c].data() + stages.front().historyLength);
+    auto n = numSamples;
+
+    for (size_t s = 0; s < stages.size(); ++s)
     {
-        std::copy_n (channels[c], numSamples, stages.front().lines[(size_t) c].data() + stages.front().historyLength);
-        auto n = numSamples;
+        auto& stage = stages[s];
+        float* line = stage.lines[(size_t) c].data();
+        const float* in = line + stage.historyLength;
+        const EvenBranch even { stage.pairTaps.data(), stage.numPairs, stage.historyLength };
+        const auto odd = in - (stage.numPairs - 1);
+        const auto centreTap = stage.centreTap;
+        const auto centreLanes = broadcast (centreTap);
+        int i = 0;
 
-        for (size_t s = 0; s < stages.size(); ++s)
+        if (s == lastStage && output == nullptr)
         {
-            auto& stage = stages[s];
-            float* line = stage.lines[(size_t) c].data();
-            const float* in = line + stage.historyLength;
-            const EvenBranch even { stage.pairTaps.data(), stage.numPairs, stage.historyLength };
-            const auto odd = in - (stage.numPairs - 1);
-            const auto centreTap = stage.centreTap;
-            const auto centreLanes = broadcast (centreTap);
-            int i = 0;
-
-            if (s == lastStage)
+            for (; i + step <= n; i += step)
             {
-                for (; i + step <= n; i += step)
+                const auto evenOut = even.outputs (in + i);
+
+                for (int v = 0; v < vectorsPerStep; ++v)
                 {
-                    const auto evenOut = even.outputs (in + i);
-
-                    for (int v = 0; v < vectorsPerStep; ++v)
-                    {
-                        const auto oddOut = load (odd + i + v * laneCount) * centreLanes;
-                        peakLanes = larger (peakLanes, larger (absolute (evenOut.v[v]), absolute (oddOut)));
-                    }
-                }
-
-                for (; i < n; ++i)
-                    peak = juce::jmax (peak, std::abs (even.one (in + i)), std::abs (odd[i] * centreTap));
-            }
-            else
-            {
-                auto& next = stages[s + 1];
-                float* out = next.lines[(size_t) c].data() + next.historyLength;
-
-                for (; i + step <= n; i += step)
-                {
-                    const auto evenOut = even.outputs (in + i);
-
-                    for (int v = 0; v < vectorsPerStep; ++v)
-                    {
-                        const auto oddOut = load (odd + i + v * laneCount) * centreLanes;
-                        float* pair = out + 2 * (i + v * laneCount);
-
-                        for (int k = 0; k < laneCount; ++k)
-                        {
-                            pair[2 * k] = evenOut.v[v][k];
-                            pair[2 * k + 1] = oddOut[k];
-                        }
-                    }
-                }
-
-                for (; i < n; ++i)
-                {
-                    out[2 * i] = even.one (in + i);
-                    out[2 * i + 1] = odd[i] * centreTap;
+                    const auto oddOut = load (odd + i + v * laneCount) * centreLanes;
+                    peakLanes = larger (peakLanes, larger (absolute (evenOut.v[v]), absolute (oddOut)));
                 }
             }
 
-            // The newest samples become the next block's history.
-            std::memmove (line, line + n, (size_t) stage.historyLength * sizeof (float));
-            n *= 2;
+            for (; i < n; ++i)
+                peak = juce::jmax (peak, std::abs (even.one (in + i)), std::abs (odd[i] * centreTap));
         }
+        else
+        {
+            float* out = s == lastStage ? output : stages[s + 1].lines[(size_t) c].data() + stages[s + 1].historyLength;
+
+            for (; i + step <= n; i += step)
+            {
+                const auto evenOut = even.outputs (in + i);
+
+                for (int v = 0; v < vectorsPerStep; ++v)
+                {
+                    const auto oddOut = load (odd + i + v * laneCount) * centreLanes;
+                    float* pair = out + 2 * (i + v * laneCount);
+
+                    for (int k = 0; k < laneCount; ++k)
+                    {
+                        pair[2 * k] = evenOut.v[v][k];
+                        pair[2 * k + 1] = oddOut[k];
+                    }
+                }
+            }
+
+            for (; i < n; ++i)
+            {
+                out[2 * i] = even.one (in + i);
+                out[2 * i + 1] = odd[i] * centreTap;
+            }
+        }
+
+        // The newest samples become the next block's history.
+        std::memmove (line, line + n, (size_t) stage.historyLength * sizeof (float));
+        n *= 2;
     }
 
     for (int k = 0; k < laneCount; ++k)
         peak = juce::jmax (peak, peakLanes[k]);
-
-    return peak;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-// The peak of a signal up-sampled through a chain of 2x half-band equiripple FIR stages: the same filters and the
-// same arithmetic, sample for sample, as juce::dsp::Oversampling's filterHalfBandFIREquiripple stages, but only
-// the peak of the up-sampled block comes out.
+// A signal up-sampled through a chain of 2x half-band equiripple FIR stages: the same filters and the same
+// arithmetic, sample for sample, as juce::dsp::Oversampling's filterHalfBandFIREquiripple stages. Either only the
+// peak of the up-sampled block comes out, or the up-sampled samples of one channel.
 //
 // Each stage runs as two polyphase branches (the zero taps skipped, the symmetric taps folded) over a straight
-// history followed by the block, several outputs at a time, so the convolutions vectorise; the last stage folds
-// its outputs into the peak instead of writing them. Sized in prepare; process never allocates.
+// history followed by the block, several outputs at a time, so the convolutions vectorise; for the peak the last
+// stage folds its outputs into it instead of writing them. Sized in prepare; process never allocates.
 class QfHalfBandUpsampler
 {
 public:
@@ -25,6 +25,10 @@ public:
     // The largest absolute value of the up-sampled block over the first numChannels channels (at most the prepared
     // count); blocks longer than the prepared size are taken in pieces. 0 when no stage is prepared.
     float processPeak (const float* const* channels, int numChannels, int numSamples) noexcept;
+
+    // One channel's block up-sampled: numSamples x getFactor() samples into output. At most the prepared block
+    // size (longer blocks are the caller's to split); nothing happens for a channel that is not prepared.
+    void process (int channel, const float* input, int numSamples, float* output) noexcept;
 
     int getFactor() const noexcept { return 1 << (int) stages.size(); }
     int getNumChannels() const noexcept { return numPreparedChannels; }
@@ -45,6 +49,8 @@ private:
     };
 
     float processChunk (const float* const* channels, int numChannels, int numSamples) noexcept;
+    // One channel through every stage; the last one writes to output, or folds into the peak without one.
+    void runChannel (int channel, const float* input, int numSamples, float* output, float& peak) noexcept;
 
     std::vector<Stage> stages;
     int numPreparedChannels = 0;

@@ -116,3 +116,36 @@ TEST (HalfBandUpsampler, OnlyThePreparedChannelsAndNoStagesGiveNoPeak)
     EXPECT_FALSE (unprepared.isPrepared());
     EXPECT_EQ (ourPeak (unprepared, block), 0.0f);
 }
+
+TEST (HalfBandUpsampler, UpSampledSamplesEqualTheFrameworksForOneChannel)
+{
+    for (const auto rate : { 44100.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        const auto designs = designsFor (rate);
+        QfHalfBandUpsampler ours;
+        ours.prepare (2, 256, designs);
+        Reference reference (1, 256, designs);
+        std::mt19937 random (3);
+        std::vector<float> up ((size_t) (256 * ours.getFactor()));
+
+        // Channel 1 alone, block after block, so the history carries across calls.
+        for (const auto size : { 256, 1, 17, 200, 64, 256 })
+        {
+            SCOPED_TRACE (size);
+            auto block = noiseBlock (random, 2, size);
+            ours.process (1, block.getReadPointer (1), size, up.data());
+            juce::AudioBuffer<float> second (block.getArrayOfWritePointers() + 1, 1, size);
+            const auto expected = reference.oversampling.processSamplesUp (juce::dsp::AudioBlock<const float> (second));
+            ASSERT_EQ ((int) expected.getNumSamples(), size * ours.getFactor());
+            for (int i = 0; i < size * ours.getFactor(); ++i)
+                ASSERT_NEAR (up[(size_t) i], expected.getSample (0, i), 1.0e-6f) << i;
+        }
+
+        // A channel that was not prepared writes nothing.
+        std::fill (up.begin(), up.end(), 7.0f);
+        const float one[] = { 1.0f };
+        ours.process (2, one, 1, up.data());
+        EXPECT_EQ (up[0], 7.0f);
+    }
+}

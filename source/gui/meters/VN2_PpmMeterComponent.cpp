@@ -61,8 +61,6 @@ void VN2_PpmMeterComponent::setVuLevel (juce::AudioBuffer<float>& window, const 
     if (count <= 0)
         return;
 
-    hopSinceFrame = true;
-
     if (channel < 0 || channel >= window.getNumChannels() || window.hasBeenCleared())
     {
         detector.returnFor ((double) count / detector.getSampleRate());
@@ -74,20 +72,10 @@ void VN2_PpmMeterComponent::setVuLevel (juce::AudioBuffer<float>& window, const 
 
 void VN2_PpmMeterComponent::updateMeterWithBalistic (double ms)
 {
-    // A hop taken for this frame brings the audio up to now.
-    if (std::exchange (hopSinceFrame, false))
-        msSinceHop = 0.0;
-    else if (std::isfinite (ms) && ms > 0.0)
-    {
-        // Only the part of this frame that lies beyond the quiet time returns the meter.
-        const auto before = msSinceHop;
-        msSinceHop += ms;
-        const auto idle = msSinceHop - juce::jmax (quietAfterMs, before);
-        if (idle > 0.0)
-            detector.returnFor (idle / 1000.0);
-    }
-
-    levelDb = detector.readingDb();
+    // The hops moved the detector by their audio; ms is silence only once the host has stopped. The frame shows
+    // the highest the detector stood since the previous frame, so no crest falls between two frames.
+    detector.returnFor (ms / 1000.0);
+    levelDb = detector.takeHighestDb();
     updateMeter();
 }
 

@@ -8,9 +8,6 @@
 class VN2_PpmMeterComponent : public VN2_AnalogMeterInterface
 {
 public:
-    // Elapsed time without a hop after which the meter returns as if fed silence (the host stopped the audio).
-    static constexpr double quietAfterMs = 100.0;
-
     VN2_PpmMeterComponent();
 
     void setVuLevel (juce::AudioBuffer<float>& window, const int& channel, const int& numSamples) override;
@@ -45,8 +42,6 @@ private:
     juce::Image overlayImage, overlaySnapshot;
     HalfSizeCache overlayAtOneX;
     VN2_PpmDetector detector;
-    double msSinceHop = 0.0;
-    bool hopSinceFrame = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VN2_PpmMeterComponent)
 };

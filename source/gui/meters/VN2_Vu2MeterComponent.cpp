@@ -84,7 +84,8 @@ void VN2_Vu2MeterComponent::setVuLevel (juce::AudioBuffer<float>& window, const 
 
 void VN2_Vu2MeterComponent::updateMeterWithBalistic (double ms)
 {
-    detector.frame (ms);
+    // The hops moved the needle by their audio; ms is silence only once the host has stopped.
+    detector.settleFor (ms / 1000.0);
     levelDb = detector.readingDb();
     updateMeter();
 }

@@ -32,13 +32,23 @@ void VN2_VuDetector::prepare (double sampleRate)
 
 void VN2_VuDetector::process (const float* samples, int numSamples) noexcept
 {
+    oversampler.run (samples, numSamples, [this] (const float* upsampled, int count) { move (upsampled, count); });
+}
+
+void VN2_VuDetector::move (const float* upsampled, int count) noexcept
+{
+    constexpr auto factor = VN2_DetectorOversampler::factor;
     auto y = deflection, v = velocity;
     const auto [yy, yv, vy, vv] = perSample;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i + factor <= count; i += factor)
     {
-        // A sample that is not a number would stick the needle: it counts as silence.
-        const auto x = std::isfinite (samples[i]) ? calibration * std::abs ((double) samples[i]) : 0.0;
+        // The rectified mean over the sample: the movement, far slower than a sample, sees no more of it.
+        auto sum = 0.0f;
+        for (int k = 0; k < factor; ++k)
+            sum += std::abs (upsampled[i + k]);
+        const auto x = calibration / factor * (double) sum;
+
         // Exact for an input held over the sample: the free response about the input's resting point.
         const auto dy = y - x;
         y = x + yy * dy + yv * v;
@@ -55,6 +65,8 @@ void VN2_VuDetector::settleFor (double seconds) noexcept
     if (! std::isfinite (seconds) || seconds <= 0.0)
         return;
 
+    // Silence: nothing of the signal before it is left in the filters either.
+    oversampler.reset();
     const auto [yy, yv, vy, vv] = freeResponse (seconds);
     const auto y = deflection, v = velocity;
     deflection = yy * y + yv * v;
@@ -67,28 +79,10 @@ void VN2_VuDetector::takeHop (const juce::AudioBuffer<float>& window, int channe
     if (count <= 0)
         return;
 
-    hopSinceFrame = true;
-
     if (channel < 0 || channel >= window.getNumChannels() || window.hasBeenCleared())
         settleFor ((double) count / rate);
     else
         process (window.getReadPointer (channel, window.getNumSamples() - count), count);
-}
-
-void VN2_VuDetector::frame (double ms) noexcept
-{
-    // A hop taken for this frame brings the audio up to now.
-    if (std::exchange (hopSinceFrame, false))
-        msSinceHop = 0.0;
-    else if (std::isfinite (ms) && ms > 0.0)
-    {
-        // Only the part of this frame that lies beyond the quiet time moves the needle.
-        const auto before = msSinceHop;
-        msSinceHop += ms;
-        const auto idle = msSinceHop - juce::jmax (quietAfterMs, before);
-        if (idle > 0.0)
-            settleFor (idle / 1000.0);
-    }
 }
 
 float VN2_VuDetector::readingDb() const noexcept

@@ -9,7 +9,7 @@
 #include <cmath>
 
 // Feeds faces as their page will: every hop the RMS processor completes goes to setVuLevel (window, channel,
-// hop) of the channel's face, then every display frame to updateMeterWithBalistic (ms).
+// hop) of the channel's face, then every display frame to updateMeterWithBalistic with the silence time.
 class NeedleFeeder : public QF_DspVisualiser
 {
 public:
@@ -32,10 +32,10 @@ public:
         ++hops;
     }
 
-    void prepareToPaint (double ms) override
+    void prepareToPaint (double) override
     {
         for (auto* face : faces)
-            face->updateMeterWithBalistic (ms);
+            face->updateMeterWithBalistic (silentMs());
     }
 
     ManualFrameSource* frames = nullptr;

@@ -180,7 +180,7 @@ TEST (PpmFace, WindowsWithoutTheChannelReadSilence)
     for (int i = 0; i < 60; ++i)
     {
         face.setVuLevel (window, 7, 800);
-        face.updateMeterWithBalistic (tickMs);
+        face.updateMeterWithBalistic (0.0);
     }
     EXPECT_NEAR (face.levelDb, top - 24.0f / 2.8f, 0.05f) << "one second of silence";
 
@@ -191,8 +191,8 @@ TEST (PpmFace, WindowsWithoutTheChannelReadSilence)
     VN2_PpmMeterComponent asked, exact;
     asked.setVuLevel (dc, 0, 1 << 20);
     exact.setVuLevel (dc, 0, 400);
-    asked.updateMeterWithBalistic (tickMs);
-    exact.updateMeterWithBalistic (tickMs);
+    asked.updateMeterWithBalistic (0.0);
+    exact.updateMeterWithBalistic (0.0);
     EXPECT_EQ (asked.levelDb, exact.levelDb);
     EXPECT_GT (asked.levelDb, -1.0f);
     EXPECT_TRUE (std::isfinite (asked.getNeedleAngle()));

@@ -16,7 +16,7 @@ double deflectionOf (float db)
 }
 
 // A face fed directly in slices of about 1 ms, as a page with a fast frame source would: each slice is one hop
-// and one frame.
+// and one frame, and the frame adds no silence (the audio keeps coming).
 template <typename Face>
 struct SliceFeed
 {
@@ -37,7 +37,7 @@ struct SliceFeed
                 window.setSample (0, i, signal ((double) (played + i) / sampleRate));
             played += slice;
             face.setVuLevel (window, 0, slice);
-            face.updateMeterWithBalistic (1000.0 * slice / sampleRate);
+            face.updateMeterWithBalistic (0.0);
             out.push_back (deflectionOf (face.levelDb));
         }
         return out;
@@ -214,9 +214,10 @@ TYPED_TEST (VuFace, WhenTheHopsStopTheNeedleFallsAsAfterASwitchOff)
     {
         stopped.silentFrameAt (1.0 + i / 60.0);
         const auto shown = deflectionOf (stopped.faces[0].levelDb);
-        // Six frames of grace (100 ms), then the switched-off fall, six frames late.
+        // Six frames of grace (100 ms), then the switched-off fall, six frames late. The up-sampling filters hold
+        // the switched-off tone's last half millisecond a little longer, a few thousandths on the steep part.
         const auto expected = i <= 6 ? steady : fallen[(size_t) (i - 7)];
-        EXPECT_NEAR (shown / steady, expected / steady, 2.0e-3) << i << " frames after the last hop";
+        EXPECT_NEAR (shown / steady, expected / steady, 4.0e-3) << i << " frames after the last hop";
     }
 }
 
