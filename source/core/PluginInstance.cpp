@@ -169,7 +169,14 @@ void Varnel2PluginInstance::processBlock (juce::AudioBuffer<float>& buffer, juce
         case feedLoudness:
             if (autoPlay)
                 autoPlayLoudness (position);
-            lufsCalculator.addBuffer (buffer);
+
+            // Paused (2), the measurement takes in nothing but the true peak, which the page shows throughout:
+            // what plays meanwhile (an audition, a scrub, talkback) is no part of the programme, and a resume
+            // carries on from where the pause began.
+            if (lufsPlayState.load() == 2)
+                lufsCalculator.updateTruePeak (buffer);
+            else
+                lufsCalculator.addBuffer (buffer);
             break;
 
         case feedRta:

@@ -19,6 +19,10 @@ inline void pumpMessages (int rounds = 8)
     }
 }
 
+// The bound of a wait on something that does come: far beyond the slowest sanitizer run on a loaded machine, so
+// that only a hang ever reaches it.
+constexpr int hangGuardMs = 30000;
+
 // Runs the message loop until the condition holds or the time is up; true when it holds.
 template <typename Condition>
 bool pumpUntil (Condition&& condition, int timeoutMs)

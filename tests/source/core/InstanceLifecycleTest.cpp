@@ -217,7 +217,7 @@ TEST (InstanceLifecycleConcurrency, AParkedDeviceSelectorGoesOnceToTheFirstEdito
     Varnel2PluginInstance instance;
     instance.varnelParamsManager.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, false);
     auto& manager = *Varnel2HidConnection::get()->manager;
-    ASSERT_TRUE (pumpUntil ([&] { return ! manager.getConnectionList()->empty(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! manager.getConnectionList()->empty(); }, hangGuardMs));
 
     // The connection check asks twice before anyone can show a selector: one request is kept.
     instance.sendCommand (std::make_unique<QfCommand> (Ids::qfVarnel2::showDeviceSelector));
@@ -235,9 +235,10 @@ TEST (InstanceLifecycleConcurrency, AParkedDeviceSelectorGoesOnceToTheFirstEdito
     EXPECT_FALSE (first->menuBar.isDeviceSelectorShowing()) << "delivered on a later turn, not inside createEditor";
 
     instance.addCommandListener (&requests);
-    pumpMessages();
+    // Read the moment it shows: while no window of the process has had the focus, as here, the framework's popup
+    // closes itself on its first timer tick, which a slow run's fixed number of message rounds can outlast.
+    EXPECT_TRUE (pumpUntil ([&] { return first->menuBar.isDeviceSelectorShowing(); }, hangGuardMs));
     EXPECT_EQ (requests.seen, 1);
-    EXPECT_TRUE (first->menuBar.isDeviceSelectorShowing());
     EXPECT_EQ (instance.parkedCommand, nullptr) << "the menu bar took it";
     instance.removeCommandListener (&requests);
 

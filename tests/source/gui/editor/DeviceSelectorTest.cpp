@@ -112,8 +112,9 @@ TEST_F (DeviceSelectorTest, TheRequestOpensTheSelectorOncePerBarWithRowIdsFromOn
     plugBoth();
 
     instance->sendCommand (std::make_unique<QfCommand> (Ids::qfVarnel2::showDeviceSelector));
-    pumpMessages();
-    ASSERT_TRUE (bar->isDeviceSelectorShowing());
+    // Read the moment it shows: unless a window of the process has had the focus, the framework's popup closes
+    // itself on its first timer tick, which a slow run's fixed number of message rounds can outlast.
+    ASSERT_TRUE (pumpUntil ([this] { return bar->isDeviceSelectorShowing(); }, hangGuardMs));
     EXPECT_EQ (instance->parkedCommand, nullptr) << "the bar took the request";
 
     std::vector<int> ids;
@@ -141,8 +142,7 @@ TEST_F (DeviceSelectorTest, TheRequestOpensTheSelectorOncePerBarWithRowIdsFromOn
     // The USB button opens it every time, rebuilding the rows.
     const auto before = bar->getDeviceRows();
     bar->getUsbButton().triggerClick();
-    pumpMessages (2);
-    EXPECT_TRUE (bar->isDeviceSelectorShowing());
+    EXPECT_TRUE (pumpUntil ([this] { return bar->isDeviceSelectorShowing(); }, hangGuardMs));
     EXPECT_NE (bar->getDeviceRows(), before);
 }
 

@@ -14,11 +14,26 @@ protected:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 480;
 
+    // 1 kHz on both channels, where the peak level in dBFS is also the loudness in LUFS.
     enum Signal
     {
         silence,
-        sine // 1 kHz on both channels, -23 dBFS peak: -23 LUFS
+        sine,         // -23 dBFS peak: -23 LUFS
+        loud,         // -13 dBFS peak: -13 LUFS
+        nearFullScale // -1 dBFS peak
     };
+
+    static float gainOf (Signal signal)
+    {
+        switch (signal)
+        {
+            case sine:          return juce::Decibels::decibelsToGain (-23.0f);
+            case loud:          return juce::Decibels::decibelsToGain (-13.0f);
+            case nearFullScale: return juce::Decibels::decibelsToGain (-1.0f);
+            case silence:
+            default:            return 0.0f;
+        }
+    }
 
     LufsPageTest()
     {
@@ -50,7 +65,7 @@ protected:
     {
         juce::AudioBuffer<float> block (2, blockSize);
         const auto blocks = juce::roundToInt (ms * sampleRate / 1000.0 / blockSize);
-        const auto gain = signal == sine ? juce::Decibels::decibelsToGain (-23.0f) : 0.0f;
+        const auto gain = gainOf (signal);
 
         for (int b = 0; b < blocks; ++b)
         {

@@ -320,6 +320,54 @@ TEST_F (LufsPageTest, PauseKeepsTheReadOutsEndThenPlayClearsThem)
     EXPECT_EQ (page.propertySlider.measuringTimeMs, 0.0);
 }
 
+// What plays during a pause (an audition, a scrub) stays out of the measurement, and a resume carries on from
+// where the pause began; only the true peak, which the page shows throughout, takes it in.
+TEST_F (LufsPageTest, APauseLeavesItsAudioOutOfTheMeasurementButNotOutOfTheTruePeak)
+{
+    auto& page = showLufs();
+    const auto run = [this] (Signal signal, int tenths)
+    {
+        for (int tenth = 0; tenth < tenths; ++tenth)
+            step (signal);
+    };
+
+    click (&page.playButton);
+    ASSERT_EQ ((int) na (windowMeterLufsPlay), 1);
+    run (sine, 100);
+    const auto hopsBeforePause = calculator().getNumHopsMeasured();
+
+    click (&page.pauseButton);
+    ASSERT_EQ ((int) na (windowMeterLufsPlay), 2);
+    run (loud, 50);
+    run (nearFullScale, 1);
+    run (loud, 49);
+    EXPECT_EQ (calculator().getNumHopsMeasured(), hopsBeforePause) << "the windows took nothing in";
+    EXPECT_NEAR (page.face.highestTruePeak, -1.0f, 0.1f) << "the true peak went on";
+
+    click (&page.pauseButton);
+    ASSERT_EQ ((int) na (windowMeterLufsPlay), 1);
+    run (sine, 1);
+    EXPECT_NEAR (page.face.momentary, -23.0f, 0.1f) << "the first window after the resume holds no paused audio";
+    EXPECT_NEAR (calculator().shortTermLufs.load(), -23.0f, 0.1f);
+    run (sine, 99);
+
+    EXPECT_NEAR (page.integratedBox.valueText.getFloatValue(), -23.0f, 0.1f);
+    EXPECT_NEAR (page.integratedBox.topLeftText.getFloatValue(), -23.0f, 0.1f) << "the highest integrated";
+    EXPECT_NEAR (page.face.highestMomentary, -23.0f, 0.1f);
+    EXPECT_NEAR (calculator().maxShortTermLufs.load(), -23.0f, 0.1f);
+    EXPECT_EQ (page.rangeBox.valueText, "0.0");
+    EXPECT_NEAR (page.face.highestTruePeak, -1.0f, 0.1f) << "the paused burst's true peak stays";
+
+    click (&page.playButton);
+    click (&page.playButton);
+    frame();
+    EXPECT_EQ (page.integratedBox.valueText, "---");
+    EXPECT_EQ (page.shortBox.valueText, "---");
+    EXPECT_EQ (page.rangeBox.valueText, "---");
+    EXPECT_FLOAT_EQ (page.face.highestMomentary, -300.0f);
+    EXPECT_FLOAT_EQ (page.face.highestTruePeak, -300.0f);
+}
+
 TEST_F (LufsPageTest, AutoPlayFollowsTheHostTransport)
 {
     auto& page = showLufs();
