@@ -85,7 +85,9 @@ TEST_F (KMeterBarsTiming, SilentAudioLowersThePeakBar20dBASecondOfAudio)
             frames->step();
             const auto silentHops = feed->samplesPlayed() / hop - toneHops;
             if (silentHops > 0)
+            {
                 ASSERT_NEAR (panel.peakBars[0]->level, -20.0f * (float) silentHops / 60.0f, 0.1f) << "at " << feed->now() << " s";
+            }
         };
         feed->play (2.0, [&] (int c, double t) { return std::llround (t * rate) < toneHops * hop ? tone (c, t) : 0.0f; });
     }
