@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "VisualiserTestSupport.h"
+#include <MessagePump.h>
 
 #include <thread>
 
@@ -94,11 +95,13 @@ TEST (DspProcessorConcurrency, AudioFeedsWhileTheScreenPullsAndTheHostPreparesAg
         }
     });
 
-    // The message thread: display frames, and the K-meter panel switching its weighting now and then.
+    // The message thread: display frames, and the K-meter panel switching its weighting now and then; past the
+    // stress time until the host has prepared again, which the frames' pace can hold back on a loaded machine.
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto deadline = start + 1000.0 * stressSeconds();
+    const auto stillDue = [&] (double now) { return now < deadline || (preparations.load() == 0 && now < deadline + hangGuardMs); };
     int frame = 0;
-    for (auto now = start; now < deadline; now = juce::Time::getMillisecondCounterHiRes())
+    for (auto now = start; stillDue (now); now = juce::Time::getMillisecondCounterHiRes())
     {
         for (auto& face : faces)
             face->frameAt (now);
