@@ -1,4 +1,5 @@
 #include "PluginHost.h"
+#include "support/MessagePump.h"
 
 // The host saves and restores states on its message thread while its audio thread runs blocks with parameter
 // changes, as a DAW does when a project is reverted during playback.
@@ -18,9 +19,16 @@ TEST (StateHostConcurrency, SaveAndRestoreWhileTheTransportRuns)
     const auto seconds = stressSeconds (2);
     HostAudioThread audio (*plugin, 1, 11, 128);
 
+    // Past the time until a second restore has run: on a loaded machine under a sanitizer one restore can take
+    // all of it.
     int restores = 0;
     const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
+    const auto stillDue = [&]
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        return now < end || (restores < 2 && now < end + hangGuardMs);
+    };
+    while (stillDue())
     {
         const auto& state = (restores++ % 2 == 0) ? first : second;
         plugin->setStateInformation (state.getData(), (int) state.getSize());
