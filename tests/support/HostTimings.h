@@ -42,6 +42,28 @@ inline std::vector<HostTiming> everyHostTiming()
     return timings;
 }
 
+// The last frame that took a new hop of audio and what the meter read on it, followed frame by frame, so a test
+// can time what a meter does once the host stops.
+struct LastAudioFrame
+{
+    int hop; // samples a hop
+    juce::int64 hopsBefore = 0;
+    double seconds = 0.0;
+    float reading = 0.0f;
+
+    // Once a frame, after it is drawn.
+    void update (const HostTimedFeed& feed, float meterReading)
+    {
+        const auto hopsNow = feed.samplesPlayed() / hop;
+        if (hopsNow > hopsBefore)
+        {
+            seconds = feed.now();
+            reading = meterReading;
+        }
+        hopsBefore = hopsNow;
+    }
+};
+
 // A meter view driven by a host at a timing: the instance prepared as the host prepares it, the view's frames
 // and clock handed to the feed, which steps the frames unless a test sets onFrame itself.
 struct HostDrivenView

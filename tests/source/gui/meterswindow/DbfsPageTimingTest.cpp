@@ -211,25 +211,18 @@ TEST_F (DbfsPageTiming, AStoppedHostLetsTheNeedlesFallOnlyAfterABlockAndTwoFrame
         const auto hop = juce::roundToInt (c.timing.rate / 60.0);
 
         // Time is counted from the last frame that took audio.
-        juce::int64 hopsBefore = 0;
-        double lastAudioFrame = 0.0, firstFall = -1.0;
-        float standing = 0.0f;
+        LastAudioFrame last { hop };
+        double firstFall = -1.0;
         bool stopped = false;
         feed->onFrame = [&]
         {
             frames->step();
-            const auto hopsNow = feed->samplesPlayed() / hop;
-            if (hopsNow > hopsBefore)
-            {
-                lastAudioFrame = feed->now();
-                standing = left.levelDb;
-            }
-            hopsBefore = hopsNow;
-            if (stopped && firstFall < 0.0 && left.levelDb < standing)
-                firstFall = feed->now() - lastAudioFrame;
+            last.update (*feed, left.levelDb);
+            if (stopped && firstFall < 0.0 && left.levelDb < last.reading)
+                firstFall = feed->now() - last.seconds;
         };
         feed->play (1.5, sines (0.0, 0.0));
-        ASSERT_NEAR (standing, 0.0f, 0.05f);
+        ASSERT_NEAR (last.reading, 0.0f, 0.05f);
         stopped = true;
         feed->stop (1.0);
 

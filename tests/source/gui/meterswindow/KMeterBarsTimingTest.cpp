@@ -100,25 +100,18 @@ TEST_F (KMeterBarsTiming, AStoppedHostLeavesTheBarsStandingForABlockAndTwoFrames
     auto& panel = freshPanel (timing, 1);
     const auto hop = 800;
 
-    juce::int64 hopsBefore = 0;
-    double lastAudioFrame = 0.0;
-    float standing = 0.0f;
+    LastAudioFrame last { hop };
     std::vector<std::pair<double, float>> afterStop;
     bool stopped = false;
     feed->onFrame = [&]
     {
         frames->step();
-        const auto hopsNow = feed->samplesPlayed() / hop;
-        if (hopsNow > hopsBefore)
-        {
-            lastAudioFrame = feed->now();
-            standing = panel.peakBars[0]->level;
-        }
-        hopsBefore = hopsNow;
+        last.update (*feed, panel.peakBars[0]->level);
         if (stopped)
-            afterStop.emplace_back (feed->now() - lastAudioFrame, panel.peakBars[0]->level);
+            afterStop.emplace_back (feed->now() - last.seconds, panel.peakBars[0]->level);
     };
     feed->play (1.5, sine (-14.0));
+    const auto standing = last.reading;
     ASSERT_NEAR (standing, 0.0f, 0.1f);
     stopped = true;
     feed->stop (1.0);
