@@ -27,6 +27,12 @@ void QF_DspVisualiser::visibilityChanged()
 
 void QF_DspVisualiser::prepareToPlay (double, int, int) {}
 
+void QF_DspVisualiser::prepareFromProcessor()
+{
+    const std::scoped_lock lock (processor.prepareLock);
+    prepareToPlay ((double) processor.sampleRate, processor.blockSize, processor.numChannels);
+}
+
 double QF_DspVisualiser::hopSeconds() const noexcept
 {
     return processor.sampleRate > 0 ? (double) processor.hopSize / (double) processor.sampleRate : 0.0;

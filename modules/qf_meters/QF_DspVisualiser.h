@@ -42,6 +42,9 @@ protected:
     // it too, but only after the subclass's members are gone: a subclass whose prepareToPlay uses its own
     // members calls this first in its destructor.
     void detachFromProcessor();
+    // Calls prepareToPlay with the processor's present timing, read while no preparation can change it: a
+    // subclass built while the host prepares on its own thread calls this last in its constructor.
+    void prepareFromProcessor();
 
 private:
     void attachFrames();

@@ -68,7 +68,7 @@ VN2_KMetersComp::VN2_KMetersComp (Varnel2ParamsManager& r, Varnel2PluginInstance
     ruler->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (ruler.get());
 
-    prepareToPlay ((double) kProcessor.sampleRate, kProcessor.blockSize, kProcessor.numChannels);
+    prepareFromProcessor();
 
     for (auto id : settingIds)
         registry.addNonAutomatableParamListener (this, id, QfParamsManager::initialCallback);

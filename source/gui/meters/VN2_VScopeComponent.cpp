@@ -141,7 +141,7 @@ VN2_VScopeComponent::VN2_VScopeComponent (QF_VScopeProcessor& p) : QF_DspVisuali
 
     addAndMakeVisible (phaseRuler);
 
-    prepareToPlay ((double) p.sampleRate, p.blockSize, p.numChannels);
+    prepareFromProcessor();
     applyPendingPreparation();
 }
 
