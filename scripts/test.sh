@@ -8,6 +8,26 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${QF_JOBS:-$(nproc)}"
+# Each stage's time, printed last whatever the outcome, so a slow run shows where its time went.
+stage_names=()
+stage_starts=()
+stage() { # name
+    stage_names+=("$1")
+    stage_starts+=("$SECONDS")
+    echo "== $1"
+}
+print_stage_times() {
+    local i end
+    echo "== stage times"
+    for i in "${!stage_names[@]}"; do
+        end=$SECONDS
+        [ $((i + 1)) -lt ${#stage_starts[@]} ] && end=${stage_starts[$((i + 1))]}
+        printf '%6d s  %s\n' $((end - stage_starts[i])) "${stage_names[i]}"
+    done
+}
+trap print_stage_times EXIT
+
+stage "dependencies"
 bash "$root/scripts/install-deps.sh"
 
 # The typed-value tests also run under a decimal-comma locale.
@@ -20,19 +40,21 @@ run_ctest() { # build-dir, extra ctest args...
     xvfb-run -a -s "-screen 0 2560x2048x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
 }
 
-echo "== normal build"
+stage "normal build"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$jobs"
+stage "normal tests"
 run_ctest "$root/build"
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
+stage "AddressSanitizer + UndefinedBehaviorSanitizer build"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQF_BUILD_BENCH=OFF \
       -DQF_SANITIZE=address,undefined
 cmake --build "$root/build-asan" -j "$jobs"
+stage "AddressSanitizer + UndefinedBehaviorSanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/ubsan.supp \
     run_ctest "$root/build-asan" -L "unit|host"
 
-echo "== libFuzzer: each reader of outside bytes for ${QF_FUZZ_SECONDS:=60} seconds"
+stage "libFuzzer: each reader of outside bytes for ${QF_FUZZ_SECONDS:=60} seconds"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DQF_BUILD_TESTS=OFF -DQF_BUILD_BENCH=OFF -DQF_BUILD_FUZZ=ON
 cmake --build "$root/build-fuzz" -j "$jobs" --target qf_fuzz_all
@@ -60,16 +82,26 @@ for seed in "$root"/fuzz/canary/seeds/*; do
     echo "canary: $kind stops the target with a stack trace, as it must"
 done
 
-fuzz_failed=()
+# The targets run side by side, as many at once as there are jobs; each leaves its exit status beside its log.
 for target in "$root"/build-fuzz/fuzz/*Fuzz; do
     name="$(basename "$target")"
     corpus="$root/build-fuzz/corpus/$name"
     log="$root/build-fuzz/$name.log"
     mkdir -p "$corpus"
+    rm -f "$log.status"
     seeds=()
     [ -d "$root/fuzz/seeds/$name" ] && seeds=("$root/fuzz/seeds/$name")
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    ( status=0; fuzz_run "$target" "$log" "$corpus" "${seeds[@]}" || status=$?; echo "$status" >"$log.status" ) &
+done
+wait
+
+fuzz_failed=()
+for target in "$root"/build-fuzz/fuzz/*Fuzz; do
+    name="$(basename "$target")"
+    log="$root/build-fuzz/$name.log"
     # The whole log is kept; a failing target prints it in full, stack trace included.
-    if fuzz_run "$target" "$log" "$corpus" "${seeds[@]}"; then
+    if [ "$(cat "$log.status" 2>/dev/null)" = "0" ]; then
         tail -n 15 "$log"
     else
         cat "$log"
@@ -82,10 +114,16 @@ if [ "${#fuzz_failed[@]}" -gt 0 ]; then
     exit 1
 fi
 
-echo "== ThreadSanitizer"
+stage "ThreadSanitizer build"
+# A suppression names the framework's flag setter; a race on a flag of ours must never fall under it.
+if grep -rn 'ScopedValueSetter *<bool>' "$root/source" "$root/modules"; then
+    echo "!! our code raises a flag with juce::ScopedValueSetter<bool>, which tests/tsan.supp suppresses: use RaisedFlag"
+    exit 1
+fi
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQF_BUILD_BENCH=OFF \
       -DQF_SANITIZE=thread
 cmake --build "$root/build-tsan" -j "$jobs"
+stage "ThreadSanitizer tests"
 # The on-screen proofs drive the display's pointer and keys against real-time waits that the sanitizer's slowdown
 # overruns; the threads they start are the ones the audio-host tests run here.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=7 suppressions=$root/tests/tsan.supp" QF_STRESS_SECONDS=60 \

@@ -1,6 +1,7 @@
 #include "ParamsManager.h"
 #include "CommandIds.h"
 #include "PluginInstance.h"
+#include "RaisedFlag.h"
 #include "StateTree.h"
 
 using namespace ParamData;
@@ -180,7 +181,7 @@ void Varnel2ParamsManager::restoreState (const juce::ValueTree& tree, bool isPre
             readSettingsNode (child, isPreset, restored);
     }
 
-    const juce::ScopedValueSetter<bool> restoring (isRestoringState, true);
+    const RaisedFlag restoring (isRestoringState);
 
     {
         WholesaleReplacement replacement (*this, WholesaleReplacement::holdHardwareLink, WholesaleReplacement::suspendColourLink);

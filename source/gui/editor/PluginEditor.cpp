@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 #include <core/CommandIds.h>
+#include <core/RaisedFlag.h>
 #include <gui/look/Palettes.h>
 
 using namespace ParamData;
@@ -176,7 +177,7 @@ void Varnel2AudioProcessorEditor::setEditorSize()
 
     layoutHeld = false;
     {
-        const juce::ScopedValueSetter<bool> holding (holdLayout, true);
+        const RaisedFlag holding (holdLayout);
         // The ratio first: the limits re-apply the constraints to the present bounds at once.
         getConstrainer()->setFixedAspectRatio (EditorFrameLayout::aspectRatio (h));
         setResizeLimits (limits.getX(), limits.getY(), limits.getWidth(), limits.getHeight());
