@@ -151,7 +151,8 @@ TEST_F (MetersWindowHostTest, TheMenuBarOpensTheWindowAndEveryPageDraws)
 
     // LUFS through the type menu: the type button, then two steps down and Return.
     clickOnScreen (area->getPosition() + juce::Point<int> (17 + 45, 17 + 30));
-    pumpMessages (10);
+    // The keys go to the menu only once its window is on the screen.
+    ASSERT_TRUE (pumpUntil ([] { return x_windows::findByTitle ("menu").has_value(); }, hangGuardMs));
     x.pressKey ("Down");
     x.pressKey ("Down");
     x.pressKey ("Return");
