@@ -1,6 +1,7 @@
 // One display frame of the vectorscope (frame step and paint) at its page size with every dot in the half circle,
 // and of the third-octave view (one 60 Hz tick of the software source and paint) at 770 x 290, at 1x and 2x; each
-// should stay under 1 ms at 1x. The vectorscope's measurement of one hop is timed apart.
+// should stay under 1 ms at 1x. The vectorscope's measurement of one hop and the third-octave view's spectrum side
+// of one hop are timed apart.
 #include "PaintOnce.h"
 
 #include <ManualTime.h>
@@ -148,4 +149,25 @@ void BM_RtaViewFrame (benchmark::State& state)
     }
 }
 BENCHMARK (BM_RtaViewFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+
+// The spectrum side of one hop of the third-octave view at 48 kHz: 4096 samples into the engine, the FFT side's
+// passes (the low bands' decimated engine's too), then one 60 Hz tick of the view that takes the new frames.
+void BM_RtaViewHop (benchmark::State& state)
+{
+    RtaRig rig;
+    juce::AudioBuffer<float> block (1, 512);
+    for (int i = 0; i < 512; ++i)
+        block.setSample (0, i, (float) (0.3 * std::sin (0.0131 * i) + 0.2 * std::sin (0.5 * i)));
+
+    for (auto _ : state)
+    {
+        for (int b = 0; b < 8; ++b)
+        {
+            rig.engine.addBufferSet (&block, 512);
+            while (rig.engine.runPass() == QfFftProcessor::PassResult::processed) {}
+        }
+        rig.frame();
+    }
+}
+BENCHMARK (BM_RtaViewHop)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -1,78 +1,3 @@
-namespace qf_half_band
-{
-// Four lanes, one SSE or NEON register; four of them in flight keep the adders busy.
-using Lanes = float __attribute__ ((vector_size (16)));
-constexpr int laneCount = (int) (sizeof (Lanes) / sizeof (float));
-constexpr int vectorsPerStep = 4;
-constexpr int step = laneCount * vectorsPerStep;
-
-struct Step
-{
-    Lanes v[vectorsPerStep];
-};
-
-inline Lanes load (const float* p) noexcept
-{
-    Lanes v;
-    std::memcpy (&v, p, sizeof (v));
-    return v;
-}
-
-inline Lanes broadcast (float x) noexcept
-{
-    return Lanes {} + x;
-}
-
-inline Lanes absolute (Lanes v) noexcept
-{
-    return v > 0.0f ? v : -v;
-}
-
-inline Lanes larger (Lanes a, Lanes b) noexcept
-{
-    return a > b ? a : b;
-}
-
-// The even branch at positions at[0 .. step - 1]: pairs summed from the outermost inwards, in the same
-// order as the framework's loop, so each lane repeats its rounding.
-struct EvenBranch
-{
-    const float* taps;
-    int numPairs;
-    int span;
-
-    Step outputs (const float* at) const noexcept
-    {
-        Lanes a {}, b {}, c {}, d {};
-        const float* oldest = at - span;
-
-        for (int j = 0; j < numPairs; ++j)
-        {
-            const auto tap = broadcast (taps[j]);
-            const float* newer = at - j;
-            const float* older = oldest + j;
-            a += (load (newer) + load (older)) * tap;
-            b += (load (newer + laneCount) + load (older + laneCount)) * tap;
-            c += (load (newer + 2 * laneCount) + load (older + 2 * laneCount)) * tap;
-            d += (load (newer + 3 * laneCount) + load (older + 3 * laneCount)) * tap;
-        }
-
-        return { { a, b, c, d } };
-    }
-
-    float one (const float* at) const noexcept
-    {
-        auto out = 0.0f;
-        const float* oldest = at - span;
-
-        for (int j = 0; j < numPairs; ++j)
-            out += (at[-j] + oldest[j]) * taps[j];
-
-        return out;
-    }
-};
-} // namespace qf_half_band
-
 void QfHalfBandUpsampler::prepare (int numChannels, int maxBlockSize, const std::vector<StageDesign>& stageDesigns)
 {
     numPreparedChannels = juce::jmax (0, numChannels);
@@ -82,19 +7,16 @@ void QfHalfBandUpsampler::prepare (int numChannels, int maxBlockSize, const std:
 
     for (size_t s = 0; s < stages.size(); ++s)
     {
-        auto coefficients = juce::dsp::FilterDesign<float>::designFIRLowpassHalfBandEquirippleMethod (
-            stageDesigns[s].transitionWidth, stageDesigns[s].stopbandDb);
-        const auto* fir = coefficients->getRawCoefficients();
-        const auto centre = (int) coefficients->getFilterOrder() / 2;
-
+        // Up-sampling fills every other sample with zero: the taps carry the stage's gain of 2.
+        const auto taps = qf_half_band::designFoldedTaps (stageDesigns[s]);
         auto& stage = stages[s];
-        stage.numPairs = (centre + 1) / 2;
+        stage.numPairs = taps.numPairs;
         stage.pairTaps.resize ((size_t) stage.numPairs);
 
         for (int j = 0; j < stage.numPairs; ++j)
-            stage.pairTaps[(size_t) j] = 2.0f * fir[2 * j];
+            stage.pairTaps[(size_t) j] = 2.0f * taps.pairTaps[(size_t) j];
 
-        stage.centreTap = 2.0f * fir[centre];
+        stage.centreTap = 2.0f * taps.centreTap;
         stage.historyLength = 2 * stage.numPairs - 1;
         stage.capacity = maxBlock << s;
         stage.lines.assign ((size_t) numPreparedChannels,

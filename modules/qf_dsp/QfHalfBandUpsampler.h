@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QfHalfBandKernel.h"
+
 // A signal up-sampled through a chain of 2x half-band equiripple FIR stages: the same filters and the same
 // arithmetic, sample for sample, as juce::dsp::Oversampling's filterHalfBandFIREquiripple stages. Either only the
 // peak of the up-sampled block comes out, or the up-sampled samples of one channel.
@@ -10,11 +12,7 @@
 class QfHalfBandUpsampler
 {
 public:
-    struct StageDesign
-    {
-        float transitionWidth = 0.1f;
-        float stopbandDb = -90.0f;
-    };
+    using StageDesign = qf_half_band::StageDesign;
 
     // Designs the stages' filters and sizes the buffers for blocks of up to maxBlockSize input samples.
     void prepare (int numChannels, int maxBlockSize, const std::vector<StageDesign>& stageDesigns);

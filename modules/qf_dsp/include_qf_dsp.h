@@ -5,5 +5,6 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "Qf_KFilter_DoubleIIR.h"
+#include "QfHalfBandDecimator.h"
 #include "QfHalfBandUpsampler.h"
 #include "QfRealFft.h"

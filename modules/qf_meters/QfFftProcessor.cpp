@@ -196,7 +196,42 @@ void QfFftProcessor::prepareToPlay (const double& newSampleRate, const QfFftBuff
     guiSide.paused.store (true);
     fftSide.paused.store (true);
     activeChanged.store (true);
+    prepareFollower();
     requestReconfiguration();
+}
+
+void QfFftProcessor::setDecimatedFollower (QfFftProcessor* newFollower, const std::vector<QfHalfBandDecimator::StageDesign>& stages)
+{
+    jassert (newFollower != this);
+    const juce::ScopedLock sl (configLock);
+
+    // The FFT side feeds the follower; the other sides park with it, as for any change the pass applies.
+    guiSide.paused.store (true);
+    parkAudioAndFftSides();
+    waitUntilParked (guiSide);
+    follower = newFollower;
+    followerStages = stages;
+    prepareFollower();
+    requestReconfiguration();
+}
+
+void QfFftProcessor::prepareFollower()
+{
+    if (follower == nullptr || numBufferSets == 0)
+        return;
+
+    // A hop is at most a transform long and comes out of the FIFO in at most two pieces.
+    const int channels = bufferSetLayout.entries.front().numChannels;
+    decimator.prepare (channels, maxFftSize, followerStages);
+    const int factor = decimator.getFactor();
+    const int block = maxFftSize / factor + 2;
+    decimatedHop.setSize (juce::jmax (1, channels), block);
+    decimatedHop.clear();
+
+    const auto rate = sampleRate.load() / factor;
+    QfFftBufferSetLayout layout (juce::roundToInt (rate), block);
+    layout.appendLayout (true, channels);
+    follower->prepareToPlay (rate, layout);
 }
 
 //==============================================================================
@@ -350,6 +385,11 @@ void QfFftProcessor::applyPendingChanges()
     guiSide.paused.store (false);
     fftSide.paused.store (false);
     resumeEvent.signal();
+
+    // The follower's audio and FFT sides are this engine's FFT side, parked until just now: its changes go in
+    // with these rather than waiting for its own timer.
+    if (follower != nullptr && follower->isReconfigurationPending())
+        follower->timerCallback();
 }
 
 void QfFftProcessor::defineChRoutingFunc()
@@ -479,6 +519,9 @@ QfFftProcessor::PassResult QfFftProcessor::runPass()
     sampleFifo.prepareToRead (hop, start1, size1, start2, size2);
     writeHopIntoWindows (start1, size1, start2, size2);
 
+    if (follower != nullptr)
+        feedFollower (start1, size1, start2, size2);
+
     const int n = getTransformSize();
 
     for (auto& position : windowWritePositions)
@@ -539,6 +582,27 @@ void QfFftProcessor::writeHopIntoWindows (int start1, int size1, int start2, int
     }
 }
 
+void QfFftProcessor::feedFollower (int start1, int size1, int start2, int size2)
+{
+    if (fifoBuffers.empty() || ! decimator.isPrepared())
+        return;
+
+    const auto& fifo = fifoBuffers.front();
+    const int channels = juce::jmin (fifo.numChannels, decimator.getNumChannels(), decimatedHop.getNumChannels());
+    int count = 0;
+
+    for (int c = 0; c < channels; ++c)
+    {
+        auto* d = decimatedHop.getWritePointer (c);
+        count = decimator.process (c, fifo.channel (c) + start1, size1, d);
+        count += decimator.process (c, fifo.channel (c) + start2, size2, d + count);
+    }
+
+    follower->addBufferSet (&decimatedHop, count);
+
+    while (follower->runPass() == PassResult::processed) {}
+}
+
 void QfFftProcessor::publishFrame()
 {
     const auto completed = std::find (windowWritePositions.begin(), windowWritePositions.end(), 0);
@@ -591,6 +655,10 @@ void QfFftProcessor::pullGuiFrame()
 
             if (builder != nullptr)
                 fillFrameStore (*currentFrame, builder->floorY);
+
+            // The follower's hops are longer and its own idle time with them; its chart goes with this one.
+            if (follower != nullptr)
+                follower->clearGuiStorage();
         }
     }
     else
@@ -717,6 +785,11 @@ void QfFftProcessor::discardFftStorage()
 
     for (size_t w = 0; w < windowWritePositions.size(); ++w)
         windowWritePositions[w] = (int) w * hopSize;
+
+    decimator.reset();
+
+    if (follower != nullptr)
+        follower->clearFftStorage();
 }
 
 void QfFftProcessor::fillFrameStore (FrameStore& store, float floorY)

@@ -51,6 +51,14 @@ public:
     void setRoutingMode (int newMode);
     void setActive (bool shouldBeActive);
 
+    // A second engine fed from this one's FFT side: each hop read from the FIFO goes, its first buffer set
+    // low-passed and decimated through the stages given, into the follower's FIFO, and the follower's passes run
+    // right after. The follower (made with Worker::caller) thus needs no thread of its own and the audio callback
+    // does no more than before. The follower is prepared with this engine at the decimated rate, is cleared with
+    // it and reconfigures after it. Message thread; null detaches, before the follower goes.
+    void setDecimatedFollower (QfFftProcessor* follower, const std::vector<QfHalfBandDecimator::StageDesign>& stages);
+    QfFftProcessor* getDecimatedFollower() const noexcept { return follower; }
+
     void setSpectralPlot (int setIndex, std::unique_ptr<QfFilterSpectralPlot> plot);
     void requestPlotRecalculation (int setIndex);
 
@@ -168,6 +176,8 @@ private:
     void prepareBuilder (QfFftChartBuilder& builder);
     void takeOverlayChanges();
     void writeHopIntoWindows (int start1, int size1, int start2, int size2);
+    void prepareFollower();
+    void feedFollower (int start1, int size1, int start2, int size2);
     void publishFrame();
 
     const Worker worker;
@@ -225,6 +235,12 @@ private:
 
     // Serialises the non-real-time operations that reconfigure (the pass, prepareToPlay, attaching, queueing).
     juce::CriticalSection configLock;
+
+    // The decimated follower and its feed; changed only while the audio and FFT sides are parked.
+    QfFftProcessor* follower = nullptr;
+    std::vector<QfHalfBandDecimator::StageDesign> followerStages;
+    QfHalfBandDecimator decimator;
+    juce::AudioBuffer<float> decimatedHop;
 
     // Overlays, per buffer set.
     std::vector<std::unique_ptr<QfFilterSpectralPlot>> spectralPlots;

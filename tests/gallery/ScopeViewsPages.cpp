@@ -97,7 +97,8 @@ QF_GALLERY_PAGE (rta_view)
 }
 
 // The software source on pink and white noise through the spectrum engine: pink stands level across the bands,
-// white rises 1 dB a band.
+// white rises 1 dB a band. Then four tones at -12 dBFS, two of them in bands the low bands' engine reads: each
+// stands in its own band at its level.
 QF_GALLERY_PAGE (rta_noise)
 {
     LinkForTests link { LinkForTests::noManager };
@@ -110,9 +111,10 @@ QF_GALLERY_PAGE (rta_noise)
     set (ParamData::windowRtaReturnRate, 0);
     set (ParamData::processorReadyToPlay, true);
 
-    for (bool pink : { true, false })
+    enum class Signal { pink, white, tones };
+    for (auto signal : { Signal::pink, Signal::white, Signal::tones })
     {
-        set (ParamData::windowRtaUseStandardColours, ! pink);
+        set (ParamData::windowRtaUseStandardColours, signal == Signal::white);
         ManualClock clock;
         QfFftProcessor engine { QfFftProcessor::Worker::caller };
         engine.setClock (clock.function());
@@ -131,11 +133,18 @@ QF_GALLERY_PAGE (rta_noise)
         engine.timerCallback();
 
         // White noise at -20 dBFS r.m.s., pink a little louder so its top bands show as well.
-        TestNoise noise (pink, pink ? 0.3f : 0.1f, 2468);
+        TestNoise noise (signal == Signal::pink, signal == Signal::pink ? 0.3f : 0.1f, 2468);
+        const auto tone = [] (double hz, juce::int64 i) { return 0.251f * (float) std::sin (juce::MathConstants<double>::twoPi * hz * (double) i / 48000.0); };
         EngineFeed feed (engine, clock, 48000.0, 512);
-        feed.play (3000.0, [&noise] (juce::int64) { return noise.next(); }, frames, 1000.0 / 60.0);
+        feed.play (3000.0, [&] (juce::int64 i)
+        {
+            if (signal != Signal::tones)
+                return noise.next();
+            return tone (31.6228, i) + tone (100.0, i) + tone (158.489, i) + tone (1000.0, i);
+        }, frames, 1000.0 / 60.0);
 
+        const char* names[] = { "rta_pink_noise", "rta_white_noise", "rta_tones" };
         for (float s : { 1.0f, 2.0f })
-            out.save (pink ? "rta_pink_noise" : "rta_white_noise", view, s);
+            out.save (names[(int) signal], view, s);
     }
 }

@@ -268,3 +268,105 @@ TEST (FftEngine, ItsOwnThreadRunsOnlyWhileActiveWithABuilderAndADetachJoinsIt)
     engine.timerCallback();
     EXPECT_FALSE (engine.isThreadRunning());
 }
+
+// A second engine fed by the first one's FFT side with its audio decimated by 8: a rig of its own on the
+// follower's frames, pulled after every block as a view pulls both.
+struct FollowerRig
+{
+    explicit FollowerRig (double sampleRate) : leader (sampleRate, 8192)
+    {
+        follower.setFftSize (8192);
+        follower.setOverlap (4);
+        follower.setClock ([this] { return leader.nowMs; });
+        leader.engine.setDecimatedFollower (&follower, std::vector<QfHalfBandDecimator::StageDesign> (3, { 0.4f, -100.0f }));
+        builder.setLevelRange (-140.0f, 0.0f);
+        builder.chartBounds = leader.builder.chartBounds;
+        builder.updateBounds();
+        follower.setActive (true);
+        leader.engine.timerCallback();
+    }
+
+    ~FollowerRig() { leader.engine.setDecimatedFollower (nullptr, {}); }
+
+    // Returns the frames the first engine's display took.
+    int play (double seconds, const std::vector<FftTestRig::Tone>& tones)
+    {
+        int frames = 0;
+        for (int n = (int) (seconds * leader.sampleRate); n > 0; n -= leader.blockSize)
+        {
+            frames += leader.feed (leader.blockSize, tones);
+            follower.pullGuiFrame();
+        }
+        return frames;
+    }
+
+    // The follower's loudest bin and its level.
+    std::pair<int, float> loudest() const
+    {
+        const auto* y = follower.getCurrentFrame().front().getReadPointer (0);
+        const auto bin = (int) (std::min_element (y, y + follower.getTransformSize() / 2) - y);
+        const float range = builder.getMaxLevelDb() - builder.getMinLevelDb();
+        return { bin, builder.getMaxLevelDb() - (y[bin] - builder.chartBounds.getY()) * range / builder.chartBounds.getHeight() };
+    }
+
+    FftTestRig leader;
+    QfFftProcessor follower { QfFftProcessor::Worker::caller };
+    QfFftChartBuilder builder { follower };
+};
+
+TEST (FftEngine, ADecimatedFollowerAnalysesTheFirstSetAtAnEighthOfTheRate)
+{
+    for (double sampleRate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (sampleRate);
+        FollowerRig rig (sampleRate);
+        EXPECT_TRUE (rig.follower.isPrepared());
+        EXPECT_EQ (rig.follower.getSampleRate(), sampleRate / 8.0);
+        EXPECT_EQ (rig.follower.getTransformSize(), 8192);
+        EXPECT_FALSE (rig.follower.isReconfigurationPending());
+
+        // A 50 Hz tone lands on its bin of the finer spectrum at its level, give or take the window's scalloping.
+        rig.play (2.0, { { 50.0, 0.5f } });
+        const auto [bin, db] = rig.loudest();
+        EXPECT_NEAR (bin, 50.0 / (sampleRate / 8.0 / 8192.0), 0.5);
+        EXPECT_NEAR (db, -6.02f, 1.0f);
+
+        // A tone that would fold onto 50 Hz is filtered out before the decimation: nothing above the window's
+        // side lobes is left.
+        rig.play (2.0, { { sampleRate / 8.0 - 50.0, 0.5f } });
+        EXPECT_LT (rig.loudest().second, -100.0f);
+
+        // A new preparation of the first engine prepares the follower for the new rate.
+        QfFftBufferSetLayout layout (96000, 512);
+        layout.appendLayout (true, 1);
+        rig.leader.engine.prepareToPlay (96000.0, layout);
+        EXPECT_EQ (rig.follower.getSampleRate(), 12000.0);
+    }
+}
+
+TEST (FftEngine, ADetachedFollowerIsFedNoMore)
+{
+    FollowerRig rig (48000.0);
+    rig.play (0.5, { { 50.0, 0.5f } });
+    rig.leader.engine.setDecimatedFollower (nullptr, {});
+    rig.leader.engine.timerCallback();
+    const auto position = rig.follower.getWindowWritePosition (0);
+    EXPECT_GT (rig.play (0.5, { { 50.0, 0.5f } }), 0);
+    EXPECT_EQ (rig.follower.getWindowWritePosition (0), position);
+}
+
+TEST (FftEngine, AFollowersChartFallsToTheFloorWithItsLeaders)
+{
+    FollowerRig rig (48000.0);
+    rig.play (2.0, { { 50.0, 0.5f } });
+    ASSERT_GT (rig.follower.getIdleClearMilliseconds(), 3.0 * rig.leader.engine.getIdleClearMilliseconds());
+    ASSERT_GT (rig.loudest().second, -10.0f);
+
+    // Audio stops: the first engine's idle time passes, far short of the follower's own.
+    rig.leader.nowMs += rig.leader.engine.getIdleClearMilliseconds() + 1.0;
+    rig.leader.pull();
+    EXPECT_TRUE (rig.leader.channelIsOnFloor (0));
+    rig.follower.pullGuiFrame();
+    const auto* y = rig.follower.getCurrentFrame().front().getReadPointer (0);
+    EXPECT_TRUE (std::all_of (y, y + 4096, [&] (float v) { return v == rig.builder.floorY; }));
+}

@@ -30,8 +30,9 @@ namespace
     };
 }
 
-// The audio thread feeds blocks, the engine's thread transforms, a display thread takes frames at 144 Hz and
-// the message thread keeps reconfiguring: size, activity, attach and detach, overlays and a new preparation.
+// The audio thread feeds blocks, the engine's thread transforms and feeds a decimated follower, a display thread
+// takes frames of both at 144 Hz and the message thread keeps reconfiguring: size, activity, attach and detach,
+// overlays, the follower and a new preparation.
 TEST (SpectrumEngineConcurrency, FourThreadsKeepTheirHandsOffEachOthersStorage)
 {
     QfFftProcessor engine;
@@ -39,6 +40,10 @@ TEST (SpectrumEngineConcurrency, FourThreadsKeepTheirHandsOffEachOthersStorage)
     builderA.chartBounds = { 0.0f, 0.0f, 400.0f, 200.0f };
     builderB.chartBounds = { 0.0f, 0.0f, 600.0f, 150.0f };
     builderB.setChartType (QfFftChartType::bars);
+    QfFftProcessor follower { QfFftProcessor::Worker::caller };
+    QfFftChartBuilder followerBuilder (follower);
+    followerBuilder.chartBounds = { 0.0f, 0.0f, 400.0f, 200.0f };
+    const std::vector<QfHalfBandDecimator::StageDesign> stages (3, { 0.4f, -100.0f });
 
     const auto prepare = [&engine] (double rate, int sets)
     {
@@ -51,6 +56,9 @@ TEST (SpectrumEngineConcurrency, FourThreadsKeepTheirHandsOffEachOthersStorage)
     };
 
     prepare (48000.0, 1);
+    engine.setDecimatedFollower (&follower, stages);
+    followerBuilder.updateBounds();
+    follower.setActive (true);
     builderB.updateBounds();
     builderA.updateBounds();
     const float lowestY = std::max (builderA.floorY, builderB.floorY);
@@ -100,6 +108,7 @@ TEST (SpectrumEngineConcurrency, FourThreadsKeepTheirHandsOffEachOthersStorage)
         while (! stop.load())
         {
             const auto* before = &engine.getCurrentFrame();
+            follower.pullGuiFrame();
             engine.pullGuiFrame();
 
             if (&engine.getCurrentFrame() != before)
@@ -114,7 +123,7 @@ TEST (SpectrumEngineConcurrency, FourThreadsKeepTheirHandsOffEachOthersStorage)
 
     while (juce::Time::getMillisecondCounterHiRes() < deadline)
     {
-        switch (random() % 8)
+        switch (random() % 9)
         {
             case 0:  engine.setFftSize (512 << (random() % 5)); break;
             case 1:  engine.setActive (random() % 4 != 0); break;
@@ -128,6 +137,7 @@ TEST (SpectrumEngineConcurrency, FourThreadsKeepTheirHandsOffEachOthersStorage)
                 break;
             case 5:  prepare (random() % 2 == 0 ? 44100.0 : 48000.0, 1 + (int) (random() % 2)); break;
             case 6:  engine.requestPlotRecalculation (0); break;
+            case 7:  engine.setDecimatedFollower (random() % 3 != 0 ? &follower : nullptr, stages); break;
             default: engine.clearFftStorage(); engine.clearGuiStorage(); break;
         }
 
@@ -146,6 +156,7 @@ TEST (SpectrumEngineConcurrency, FourThreadsKeepTheirHandsOffEachOthersStorage)
     stop.store (true);
     audio.join();
     display.join();
+    engine.setDecimatedFollower (nullptr, {});
 
     EXPECT_GE (framesTaken.load(), settledFrom + 3);
     EXPECT_EQ (badFrames.load(), 0);

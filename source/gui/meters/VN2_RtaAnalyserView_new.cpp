@@ -13,6 +13,22 @@ constexpr float chartSideMargin = 40.0f;
 constexpr float chartHeightMargin = 38.0f;
 constexpr float slotFill = 0.95f;
 constexpr float peakHeight = 4.0f;
+
+// Three half-band stages, down to an eighth of the rate: each only has to keep what would fold onto the low bands
+// out of them, so a wide transition keeps the filters short.
+const std::vector<QfHalfBandDecimator::StageDesign> lowStages (3, { 0.4f, -100.0f });
+
+// Bands [first, end) by their base-10 edges, a twentieth of a decade either side of the centre.
+std::vector<QfBandPower::Band> bandsBetween (int first, int end)
+{
+    std::vector<QfBandPower::Band> bands;
+    for (int band = first; band < end; ++band)
+    {
+        const auto centre = VN2_RtaAnalyserView_new::bandCentreHz (band);
+        bands.push_back ({ centre * std::pow (10.0, -0.05), centre * std::pow (10.0, 0.05) });
+    }
+    return bands;
+}
 } // namespace
 
 // The edges of the base-10 third octaves 25 Hz and 20 kHz: 1000 x 10^(-1.65) and 1000 x 10^(1.35).
@@ -29,7 +45,9 @@ VN2_RtaAnalyserView_new::VN2_RtaAnalyserView_new (QfParamsManager& registryToUse
       engine (engineToShow),
       clock ([] { return juce::Time::getMillisecondCounterHiRes(); }),
       builder (engineToShow),
-      startup (registryToUse, *this, builder, [this] { tick(); })
+      startup (registryToUse, *this, builder, [this] { tick(); }),
+      mainReader (bandsBetween (firstMainBand, bandCount)),
+      lowReader (bandsBetween (0, firstMainBand))
 {
     setName ("RTA new view");
     setOpaque (true);
@@ -56,6 +74,17 @@ VN2_RtaAnalyserView_new::VN2_RtaAnalyserView_new (QfParamsManager& registryToUse
     // At 2048 points the low bands hold no bin and a tone's neighbours read within 20 dB of it up to 500 Hz.
     engine.setFftSize (fftSize);
 
+    lowBuilder.setLevelRange (binFloorDb, ceilingDb);
+    lowBuilder.chartFunction = [this] (const QfFftFrameStore& frame) { lowReader.read (frame, lowBuilder, bandPowers.data()); };
+    lowEngine.setFftSize (fftSize);
+    lowEngine.setOverlap (lowOverlap);
+    engine.setDecimatedFollower (&lowEngine, lowStages);
+    startup.onAttachmentRequest = [this] (bool on)
+    {
+        if (on)
+            lowBuilder.resetFftChart (false);
+    };
+
     startup.begin();
     registry.addNonAutomatableParamListener (this, ParamData::processorReadyToPlay, QfParamsManager::noInitialCallback);
 
@@ -65,8 +94,10 @@ VN2_RtaAnalyserView_new::VN2_RtaAnalyserView_new (QfParamsManager& registryToUse
 
 VN2_RtaAnalyserView_new::~VN2_RtaAnalyserView_new()
 {
-    if (engine.isActive())
-        engine.setActive (false);
+    for (auto* e : { &engine, &lowEngine })
+        if (e->isActive())
+            e->setActive (false);
+    engine.setDecimatedFollower (nullptr, {});
 
     registry.removeNonAutomatableParamListener (this, ParamData::processorReadyToPlay);
     for (auto id : settingIds)
@@ -82,6 +113,7 @@ void VN2_RtaAnalyserView_new::setFrameSource (std::unique_ptr<QfFrameSource> sou
 void VN2_RtaAnalyserView_new::setClock (std::function<double()> millisecondClock)
 {
     clock = millisecondClock;
+    lowEngine.setClock (millisecondClock);
     startup.setClock (std::move (millisecondClock));
 }
 
@@ -192,8 +224,9 @@ void VN2_RtaAnalyserView_new::visibilityChanged()
 void VN2_RtaAnalyserView_new::updateEngineActivity()
 {
     const bool wanted = isVisible() && processorReady();
-    if (engine.isActive() != wanted)
-        engine.setActive (wanted);
+    for (auto* e : { &engine, &lowEngine })
+        if (e->isActive() != wanted)
+            e->setActive (wanted);
 }
 
 void VN2_RtaAnalyserView_new::mouseDown (const juce::MouseEvent&)
@@ -252,54 +285,16 @@ std::optional<float> VN2_RtaAnalyserView_new::bandY (int band) const
     return builder.chartPoints.front()[(size_t) (start + band)].y;
 }
 
-void VN2_RtaAnalyserView_new::prepareBands (double sampleRate, int transform)
-{
-    preparedRate = sampleRate;
-    preparedTransform = transform;
-    preparedWindowType = engine.getWindowType();
-
-    std::vector<QfBandPower::Band> bands;
-    for (int band = 0; band < bandCount; ++band)
-        bands.push_back ({ bandCentreHz (band) * std::pow (10.0, -0.05), bandCentreHz (band) * std::pow (10.0, 0.05) });
-
-    const auto& window = engine.getWindowTable();
-    bandPower.prepare (bands, sampleRate / transform, transform / 2,
-                       QfBandPower::noiseBandwidthBins (window.data(), (int) window.size()));
-    binPowers.assign ((size_t) (transform / 2), 0.0f);
-}
-
 void VN2_RtaAnalyserView_new::measureBands (const QfFftFrameStore& frame)
 {
     builder.frameTimeMs = qf_fft_chart::frameTimeMs;
 
     const auto start = bandStart();
-    const auto transform = engine.getTransformSize();
-    const auto h = chartHeight();
-    if (start < 0 || frame.empty() || frame.front().getNumChannels() == 0 || transform <= 0 || h <= 0.0f)
+    if (start < 0 || ! mainReader.read (frame, builder, bandPowers.data() + firstMainBand))
         return;
 
-    const auto rate = engine.getSampleRate();
-    if (rate != preparedRate || transform != preparedTransform || engine.getWindowType() != preparedWindowType)
-        prepareBands (rate, transform);
-
-    const auto& spectrum = frame.front();
-    const auto end = bandPower.getEndBin();
-    if (spectrum.getNumSamples() < end)
-        return;
-
-    // The engine's chart positions back to bin powers, over the deep range the builder maps them with; a bin on
-    // the floor is silence.
-    const auto* y = spectrum.getReadPointer (0);
-    const auto binRange = builder.getMaxLevelDb() - builder.getMinLevelDb();
-    const auto log2PerPixel = -binRange / h * std::log2 (10.0f) / 10.0f;
-    const auto log2AtTop = builder.getMaxLevelDb() * std::log2 (10.0f) / 10.0f;
-    const auto top = builder.chartBounds.getY();
+    // The low bands' powers are the low engine's, read just before.
     const auto floorY = builder.floorY;
-    for (int k = bandPower.getFirstBin(); k < end; ++k)
-        binPowers[(size_t) k] = y[k] < floorY ? std::exp2 (log2AtTop + (y[k] - top) * log2PerPixel) : 0.0f;
-
-    bandPower.measure (binPowers.data(), bandPowers.data());
-
     auto& points = builder.chartPoints.front();
     for (int band = 0; band < bandCount; ++band)
     {
@@ -312,7 +307,9 @@ void VN2_RtaAnalyserView_new::measureBands (const QfFftFrameStore& frame)
 
 void VN2_RtaAnalyserView_new::tick()
 {
-    // Skipped while the engine reconfigures; the bars and peaks go on with the band levels as they stand.
+    // Skipped while an engine reconfigures; the bars and peaks go on with the band levels as they stand. The low
+    // engine's chart function only reads its bands' powers; the first engine's applies the rise and fall to all.
+    lowEngine.pullGuiFrame();
     engine.pullGuiFrame();
 
     if (bandStart() < 0)
@@ -398,6 +395,8 @@ void VN2_RtaAnalyserView_new::resized()
         return;
 
     builder.updateBounds();
+    lowBuilder.chartBounds = builder.chartBounds;
+    lowBuilder.updateBounds();
     applyFallRate();
     ruller.setChartRulerBounds (0, 0, getWidth(), getHeight());
     staticValid = false;

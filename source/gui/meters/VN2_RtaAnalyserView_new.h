@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RtaBandReader.h"
 #include "VN2d_RtaRuller_new.h"
 
 #include <gui/pages/SpectrumViewStartup.h>
@@ -8,8 +9,9 @@
 
 // The meters window's third-octave view: 30 bars for the base-10 third-octave bands from 25 Hz to 20 kHz over
 // 60 dB, with peak marks, a band and level ruler and an optional red-yellow-green gradient. The bars come from
-// the unit (NA 99 band bytes, NA 56 = 0 or 1) or from the instance's fourth spectrum engine (NA 56 = 2); NA 94 to
-// 97 set the fall rate, colours, peak marks and peak hold. Its page lays it out at 770 wide and 290, 370 or 450
+// the unit (NA 99 band bytes, NA 56 = 0 or 1) or from the instance's fourth spectrum engine (NA 56 = 2), whose
+// FFT side also feeds the view's own engine for the lowest bands; NA 94 to 97 set the fall rate, colours, peak
+// marks and peak hold. Its page lays it out at 770 wide and 290, 370 or 450
 // high and scales it by a transform.
 class VN2_RtaAnalyserView_new : public juce::Component,
                                 public QfParamsManager::NonAutomatableParamListener
@@ -17,6 +19,11 @@ class VN2_RtaAnalyserView_new : public juce::Component,
 public:
     static constexpr int bandCount = VN2d_RtaRuller_new::bandCount;
     static constexpr int fftSize = 8192;
+    // The bands below firstMainBand come from a second engine of the same size on the audio decimated by 8: at
+    // the engine's own rate they hold too few bins for a tone's spread over the bins to stay inside the band.
+    // lowOverlap sets how often that engine transforms: once for every fourth hop of the first.
+    static constexpr int firstMainBand = 8;
+    static constexpr int lowOverlap = 4;
     static constexpr float floorDb = -60.0f, ceilingDb = 0.0f;
     // The lowest bin level the engine's chart positions keep.
     static constexpr float binFloorDb = -140.0f;
@@ -56,6 +63,8 @@ public:
     QfFftProcessor& engine;
     std::function<double()> clock;
     QfFftChartBuilder builder;
+    QfFftProcessor lowEngine { QfFftProcessor::Worker::caller };
+    QfFftChartBuilder lowBuilder { lowEngine };
     VN2d_RtaRuller_new ruller;
     juce::Path slotPath, barPath, peakPath;
     std::array<float, bandCount> barTops {}, peakPositions {}, peakAges {};
@@ -76,7 +85,6 @@ private:
     void tick();
     // The builder's chart function: each band's power, through the builder's rise and fall.
     void measureBands (const QfFftFrameStore& frame);
-    void prepareBands (double sampleRate, int transform);
     void applyFallRate();
     // Index of band 0 among the builder's first chart's points; -1 while there are none.
     int bandStart() const;
@@ -91,12 +99,8 @@ private:
     bool software = true;
     bool listeningToUnit = false;
 
-    // Which bins make each band, for the engine's rate, transform and window as last seen.
-    QfBandPower bandPower;
-    std::vector<float> binPowers;
-    double preparedRate = 0.0;
-    int preparedTransform = 0;
-    int preparedWindowType = -1;
+    // The bands each engine's spectrum gives.
+    RtaBandReader mainReader, lowReader;
 
     // Background, slots and labels, per size and pixel scale.
     juce::Image staticPicture;

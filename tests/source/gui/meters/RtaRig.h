@@ -112,13 +112,21 @@ struct RtaRig
         });
     }
 
-    // As playSteady, through the host.
-    void playHostSteady (const HostTimedFeed::Signal& signal)
+    // As playSteady, through the host, from emptied analysis windows: the signal plays for settleSeconds before
+    // the bands start from the floor.
+    void playHostSteady (const HostTimedFeed::Signal& signal, double settleSeconds = 0.25)
     {
-        playHost (0.25, signal);
+        view->builder.resetFftChart (true);
+        playHost (settleSeconds, signal);
         view->builder.resetFftChart (false);
         playHost (0.4, signal);
     }
+
+    // A tone in a band, or next to one, that the low bands' window reads: 8192 points at an eighth of the rate
+    // fill in 1.49 s at 44.1 kHz, a new spectrum of them comes every fourth hop of 4096 samples, and until the
+    // window is full the tone's onset spreads over the low bands.
+    static constexpr double lowSettleSeconds = 1.9;
+    static double settleSecondsFor (int band) { return band <= VN2_RtaAnalyserView_new::firstMainBand ? lowSettleSeconds : 0.25; }
 
     static HostTimedFeed::Signal hostSine (double frequency, float amplitude)
     {

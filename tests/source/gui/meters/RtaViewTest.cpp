@@ -36,11 +36,8 @@ TEST (RtaView, SlotCentresSitOnTheBaseTenThirdOctaveCentres)
     }
 }
 
-// Band power through the window's 8192 points: from the 100 Hz band on a band is wide enough to hold a tone's whole
-// spread over the bins. Below, the band is narrower than that spread and a tone reads low by the part that falls
-// outside it, while noise still reads its power.
-constexpr int firstFullToneBand = 6;
-
+// Band power through the window's 8192 points, the lowest bands' from the same transform of the audio decimated by
+// 8: every band is wide enough to hold a tone's whole spread over the bins, at either rate.
 TEST (RtaView, ASineAtEachCentreReadsItsLevelInItsOwnBand)
 {
     for (double rate : { 44100.0, 48000.0 })
@@ -54,20 +51,14 @@ TEST (RtaView, ASineAtEachCentreReadsItsLevelInItsOwnBand)
         for (int band = 0; band < 30; ++band)
         {
             SCOPED_TRACE (band);
-            rig.playHostSteady (RtaRig::hostSine (VN2_RtaAnalyserView_new::bandCentreHz (band), toneAmplitude));
+            rig.playHostSteady (RtaRig::hostSine (VN2_RtaAnalyserView_new::bandCentreHz (band), toneAmplitude),
+                                RtaRig::settleSecondsFor (band));
             EXPECT_EQ (loudestBand (rig), band);
-            if (band >= firstFullToneBand)
-            {
-                EXPECT_NEAR (rig.level (band), toneDb, 0.3f);
-            }
-            else
-            {
-                EXPECT_TRUE (rig.level (band) > toneDb - 4.5f && rig.level (band) < toneDb + 0.3f) << rig.level (band);
-            }
+            EXPECT_NEAR (rig.level (band), toneDb, 0.3f);
 
             for (int neighbour : { band - 1, band + 1 })
             {
-                if (band < 8 || ! juce::isPositiveAndBelow (neighbour, 30))
+                if (! juce::isPositiveAndBelow (neighbour, 30))
                     continue;
                 EXPECT_LE (rig.level (neighbour), rig.level (band) - 30.0f) << neighbour;
                 if (band == 16)
@@ -88,14 +79,15 @@ TEST (RtaView, SinesATwelfthOfAnOctaveOffCentreReadTheirLevelInTheirBand)
         rig.prepareHost();
         rig.start();
 
-        for (int band = 3; band < 30; ++band)
+        for (int band = 0; band < 30; ++band)
             for (double octaves : { -1.0 / 12.0, 1.0 / 12.0 })
             {
                 SCOPED_TRACE (juce::String (band) + " " + juce::String (octaves));
                 rig.playHostSteady (RtaRig::hostSine (VN2_RtaAnalyserView_new::bandCentreHz (band) * std::pow (2.0, octaves),
-                                                      toneAmplitude));
+                                                      toneAmplitude),
+                                    RtaRig::settleSecondsFor (band));
                 EXPECT_EQ (loudestBand (rig), band);
-                EXPECT_NEAR (rig.level (band), toneDb, band > firstFullToneBand ? 0.5f : 2.0f);
+                EXPECT_NEAR (rig.level (band), toneDb, 0.5f);
             }
     }
 }
@@ -135,8 +127,8 @@ TEST (RtaView, NoiseReadsItsPowerPerBandAsAFilterBankDoes)
         for (int band = 0; band < 30; ++band)
             db[(size_t) band] = 10.0 * std::log10 (sums[(size_t) band] / frames);
 
-        // From the 50 Hz band to the 16 kHz band.
-        constexpr int first = 3, last = 28;
+        // From the 25 Hz band to the 16 kHz band.
+        constexpr int first = 0, last = 28;
         double mean = 0.0;
         for (int band = first; band <= last; ++band)
             mean += db[(size_t) band] / (last - first + 1);
@@ -178,23 +170,35 @@ TEST (RtaView, ASteadyToneStandsStillAtAnyBlockSizeAndFrameRate)
                     rig.host.setFrameRate (frameCase.hz);
                 rig.start();
 
-                const auto tone = RtaRig::hostSine (997.0, toneAmplitude);
-                rig.playHost (1.0, tone);
+                // 997 Hz everywhere; the low bands' engine, which transforms every second hop, and the bands either
+                // side of where its bands end at the longest and shortest blocks and the slowest and jittered frames.
+                std::vector<int> bands { 16 };
+                if ((block == 64 || block == 8192) && (frameCase.hz == 30.0 || frameCase.jittered))
+                    bands.insert (bands.begin(), { 2, VN2_RtaAnalyserView_new::firstMainBand - 1, VN2_RtaAnalyserView_new::firstMainBand });
 
-                float previous = rig.level (16), lowest = previous, highest = previous;
-                double largestStep = 0.0;
-                rig.onHostFrame = [&]
+                for (int band : bands)
                 {
-                    const auto level = rig.level (16);
-                    largestStep = std::max (largestStep, (double) std::abs (level - previous));
-                    lowest = std::min (lowest, level);
-                    highest = std::max (highest, level);
-                    previous = level;
-                };
-                rig.playHost (1.0, tone);
-                EXPECT_LT (largestStep, 0.05);
-                EXPECT_NEAR (lowest, toneDb, 0.1f);
-                EXPECT_NEAR (highest, toneDb, 0.1f);
+                    SCOPED_TRACE (band);
+                    const auto tone = RtaRig::hostSine (band == 16 ? 997.0 : VN2_RtaAnalyserView_new::bandCentreHz (band), toneAmplitude);
+                    rig.view->builder.resetFftChart (true);
+                    rig.playHost (RtaRig::settleSecondsFor (band) + 0.75, tone);
+
+                    float previous = rig.level (band), lowest = previous, highest = previous;
+                    double largestStep = 0.0;
+                    rig.onHostFrame = [&]
+                    {
+                        const auto level = rig.level (band);
+                        largestStep = std::max (largestStep, (double) std::abs (level - previous));
+                        lowest = std::min (lowest, level);
+                        highest = std::max (highest, level);
+                        previous = level;
+                    };
+                    rig.playHost (1.0, tone);
+                    rig.onHostFrame = nullptr;
+                    EXPECT_LT (largestStep, 0.05);
+                    EXPECT_NEAR (lowest, toneDb, 0.1f);
+                    EXPECT_NEAR (highest, toneDb, 0.1f);
+                }
             }
 }
 
