@@ -232,12 +232,13 @@ TEST (InstanceLifecycleConcurrency, AParkedDeviceSelectorGoesOnceToTheFirstEdito
     auto* first = dynamic_cast<Varnel2AudioProcessorEditor*> (editor.get());
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (instance.parkedCommand, nullptr);
-    EXPECT_FALSE (first->menuBar.isDeviceSelectorShowing()) << "delivered on a later turn, not inside createEditor";
+    EXPECT_TRUE (first->menuBar.getDeviceRows().empty()) << "delivered on a later turn, not inside createEditor";
 
     instance.addCommandListener (&requests);
-    // Read the moment it shows: while no window of the process has had the focus, as here, the framework's popup
-    // closes itself on its first timer tick, which a slow run's fixed number of message rounds can outlast.
-    EXPECT_TRUE (pumpUntil ([&] { return first->menuBar.isDeviceSelectorShowing(); }, hangGuardMs));
+    // The selector built for the unit is what the menu bar shows. Whether it is still on the screen cannot be
+    // read here: in a process that is not in the foreground, as here, the framework's popup closes itself on its
+    // first timer tick, and on a slow run that tick is handled in the same batch of messages as the delivery.
+    EXPECT_TRUE (pumpUntil ([&] { return first->menuBar.getDeviceRows().size() == 1; }, hangGuardMs));
     EXPECT_EQ (requests.seen, 1);
     EXPECT_EQ (instance.parkedCommand, nullptr) << "the menu bar took it";
     instance.removeCommandListener (&requests);
@@ -249,7 +250,7 @@ TEST (InstanceLifecycleConcurrency, AParkedDeviceSelectorGoesOnceToTheFirstEdito
     ASSERT_NE (second, nullptr);
     pumpMessages();
     EXPECT_EQ (requests.seen, 1) << "the second editor gets nothing";
-    EXPECT_FALSE (second->menuBar.isDeviceSelectorShowing());
+    EXPECT_TRUE (second->menuBar.getDeviceRows().empty());
 
     instance.removeCommandListener (&requests);
     closeEditor (instance, editor);

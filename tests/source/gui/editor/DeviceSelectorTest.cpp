@@ -112,9 +112,10 @@ TEST_F (DeviceSelectorTest, TheRequestOpensTheSelectorOncePerBarWithRowIdsFromOn
     plugBoth();
 
     instance->sendCommand (std::make_unique<QfCommand> (Ids::qfVarnel2::showDeviceSelector));
-    // Read the moment it shows: unless a window of the process has had the focus, the framework's popup closes
-    // itself on its first timer tick, which a slow run's fixed number of message rounds can outlast.
-    ASSERT_TRUE (pumpUntil ([this] { return bar->isDeviceSelectorShowing(); }, hangGuardMs));
+    // Read by the rows the bar built for it, not by the popup on the screen: in a process that is not in the
+    // foreground the framework's popup closes itself on its first timer tick, and on a slow run that tick is
+    // handled in the same batch of messages as the request.
+    ASSERT_TRUE (pumpUntil ([this] { return bar->getDeviceRows().size() == 2; }, hangGuardMs));
     EXPECT_EQ (instance->parkedCommand, nullptr) << "the bar took the request";
 
     std::vector<int> ids;
@@ -134,16 +135,18 @@ TEST_F (DeviceSelectorTest, TheRequestOpensTheSelectorOncePerBarWithRowIdsFromOn
     juce::PopupMenu::dismissAllActiveMenus();
     pumpMessages (2);
     ASSERT_FALSE (bar->isDeviceSelectorShowing());
+    // Held, so that a row built again cannot take its place in memory.
+    const juce::ReferenceCountedObjectPtr<MenuBar::DeviceComponent> opened (bar->getDeviceRows().front());
     instance->sendCommand (std::make_unique<QfCommand> (Ids::qfVarnel2::showDeviceSelector));
     pumpMessages();
     EXPECT_FALSE (bar->isDeviceSelectorShowing());
+    EXPECT_EQ (bar->getDeviceRows().front(), opened.get()) << "not built again";
     EXPECT_EQ (instance->parkedCommand, nullptr);
 
     // The USB button opens it every time, rebuilding the rows.
-    const auto before = bar->getDeviceRows();
     bar->getUsbButton().triggerClick();
-    EXPECT_TRUE (pumpUntil ([this] { return bar->isDeviceSelectorShowing(); }, hangGuardMs));
-    EXPECT_NE (bar->getDeviceRows(), before);
+    EXPECT_TRUE (pumpUntil ([&] { return bar->getDeviceRows().size() == 2 && bar->getDeviceRows().front() != opened.get(); },
+                            hangGuardMs));
 }
 
 TEST_F (DeviceSelectorTest, ConnectAndDisconnectClickedInTheShownSelector)
