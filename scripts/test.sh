@@ -35,9 +35,10 @@ sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 locale -a | grep -ix 'de_DE\.utf-\?8' >/dev/null || $sudo_cmd localedef -i de_DE -f UTF-8 de_DE.UTF-8
 
+ctest_prefix=() # a command the tests run under, for one stage
 run_ctest() { # build-dir, extra ctest args...
     local dir="$1"; shift
-    xvfb-run -a -s "-screen 0 2560x2048x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
+    "${ctest_prefix[@]}" xvfb-run -a -s "-screen 0 2560x2048x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
 }
 
 stage "normal build"
@@ -124,6 +125,9 @@ cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
       -DQF_SANITIZE=thread
 cmake --build "$root/build-tsan" -j "$jobs"
 stage "ThreadSanitizer tests"
+# Now and then the sanitizer's fixed shadow layout fails on a mapping the kernel has placed far out ("failed to
+# allocate" a huge size): without address randomisation, where the machine allows it, every run maps alike.
+setarch "$(uname -m)" -R true 2>/dev/null && ctest_prefix=(setarch "$(uname -m)" -R)
 # The on-screen proofs drive the display's pointer and keys against real-time waits that the sanitizer's slowdown
 # overruns; the threads they start are the ones the audio-host tests run here.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=7 suppressions=$root/tests/tsan.supp" QF_STRESS_SECONDS=60 \
