@@ -36,9 +36,11 @@ sudo_cmd=""
 locale -a | grep -ix 'de_DE\.utf-\?8' >/dev/null || $sudo_cmd localedef -i de_DE -f UTF-8 de_DE.UTF-8
 
 ctest_prefix=() # a command the tests run under, for one stage
+# The X server must not reset when its last client leaves: a reset closes every connection still being set up, and a
+# test program starting at that moment died of SIGPIPE on its first write to the server.
 run_ctest() { # build-dir, extra ctest args...
     local dir="$1"; shift
-    "${ctest_prefix[@]}" xvfb-run -a -s "-screen 0 2560x2048x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
+    "${ctest_prefix[@]}" xvfb-run -a -s "-screen 0 2560x2048x24 -noreset" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
 }
 
 stage "normal build"

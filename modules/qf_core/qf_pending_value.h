@@ -36,22 +36,33 @@ private:
 
 // Calls its drain on the message thread at a steady rate: the road by which values that real-time threads
 // left in atomics reach the registry.
-class QfMessageThreadDrain : private juce::Timer
+class QfMessageThreadDrain : private juce::Timer,
+                             private juce::AsyncUpdater
 {
 public:
     static constexpr int intervalMs = 20;
 
     explicit QfMessageThreadDrain (std::function<void()> drainIn) : drain (std::move (drainIn)) {}
-    ~QfMessageThreadDrain() override { stopTimer(); }
+    ~QfMessageThreadDrain() override { stop(); }
 
     void start() { startTimer (intervalMs); }
-    void stop() { stopTimer(); }
+
+    void stop()
+    {
+        stopTimer();
+        cancelPendingUpdate();
+    }
+
+    // Any thread, without waiting: one drain queued on the message thread now, so it runs before anything
+    // queued there later (a lock of the message thread among them).
+    void drainSoon() { triggerAsyncUpdate(); }
 
     // Tests turn the drain by hand.
     void drainNow() { timerCallback(); }
 
 private:
     void timerCallback() override { drain(); }
+    void handleAsyncUpdate() override { drain(); }
 
     std::function<void()> drain;
 

@@ -110,13 +110,14 @@ void Varnel2PluginInstance::prepareToPlay (double sampleRate, int maximumBlockSi
 
 void Varnel2PluginInstance::releaseResources()
 {
-    // The audio has stopped, and a host may take its controller down next: what the audio left (a tempo's
-    // release gesture, a host value) goes to the host now, on the host's thread, rather than from the plug-in's
-    // own message thread while the host is removing its listeners.
-    {
-        const juce::MessageManagerLock lock;
+    // Hosts deactivate on any thread, some on their audio thread while their GUI thread (ours too, with an editor
+    // open) waits for it: nothing here waits for the message thread. What the audio left (a tempo's release
+    // gesture, a host value) goes at once on the message thread; from elsewhere it is queued there now, ahead of
+    // the lock a host's disconnect takes, so it still reaches the controller before the host takes it down.
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
         deliverRealtimeValues();
-    }
+    else
+        realtimeDrain.drainSoon();
 
     readyToPlaySetter.setParamValue (false);
 }

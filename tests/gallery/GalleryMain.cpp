@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include <ComponentRender.h>
+#include <DisplayLoss.h>
 #include <qf_gui/include_qf_gui.h>
 
 #include <map>
@@ -54,6 +55,7 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    display_loss::stopWithAMessage();
     juce::ScopedJuceInitialiser_GUI juce;
     // Pages draw their text as the editor does, through the font policy.
     QfFontPolicy fontPolicy;

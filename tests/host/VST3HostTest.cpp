@@ -1,4 +1,5 @@
-#include "PluginHost.h"
+#include "HostSession.h"
+#include "support/BusyMessageThread.h"
 #include "support/MessagePump.h"
 
 #include <random>
@@ -130,9 +131,11 @@ TEST_F (VST3HostTest, HostValueReachesThePluginAndReadsBack)
     plugin->releaseResources();
 }
 
-TEST_F (VST3HostTest, AudioPassesThroughBitExact)
+namespace
 {
-    std::mt19937 random (1234);
+// Random blocks of every size up to 64 and many above, each compared bit for bit with what went in.
+void expectBitExactPassThrough (juce::AudioPluginInstance& plugin, double rate, std::mt19937& random)
+{
     std::uniform_real_distribution<float> sample (-1.0f, 1.0f);
 
     std::vector<int> blockSizes;
@@ -141,29 +144,161 @@ TEST_F (VST3HostTest, AudioPassesThroughBitExact)
     for (int n : { 100, 127, 128, 255, 256, 441, 480, 512, 1000, 1024, 2047, 2048, 3000, 4095, 4096 })
         blockSizes.push_back (n);
 
+    for (int size : blockSizes)
+    {
+        juce::AudioBuffer<float> buffer (2, size), reference (2, size);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < size; ++i)
+                reference.setSample (ch, i, sample (random));
+        buffer.makeCopyOf (reference);
+
+        juce::MidiBuffer midi;
+        plugin.processBlock (buffer, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            ASSERT_EQ (std::memcmp (buffer.getReadPointer (ch), reference.getReadPointer (ch), sizeof (float) * (size_t) size), 0)
+                << "rate " << rate << " block " << size << " channel " << ch;
+    }
+}
+
+// The editor in a window of the host's: from then on the host's message thread runs the plug-in's messages.
+std::unique_ptr<juce::AudioProcessorEditor> openEditorOf (juce::AudioPluginInstance& plugin)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+    if (editor != nullptr)
+    {
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        pumpMessages();
+    }
+    return editor;
+}
+
+void closeEditorOf (juce::AudioPluginInstance& plugin, std::unique_ptr<juce::AudioProcessorEditor>& editor)
+{
+    plugin.editorBeingDeleted (editor.get());
+    editor.reset();
+}
+
+// A host parameter's gestures ('b', 'e') up to the instance's end. It outlives the parameter, so it never
+// unregisters; the plug-in reports on its own message thread, hence the lock.
+class GestureTally : public juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit GestureTally (juce::AudioProcessorParameter& parameter) { parameter.addListener (this); }
+
+    std::string kinds() const
+    {
+        const std::scoped_lock lock (mutex);
+        return log;
+    }
+
+private:
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int, bool starting) override
+    {
+        const std::scoped_lock lock (mutex);
+        log += starting ? 'b' : 'e';
+    }
+
+    mutable std::mutex mutex;
+    std::string log;
+};
+} // namespace
+
+TEST_F (VST3HostTest, AudioPassesThroughBitExact)
+{
+    std::mt19937 random (1234);
+
     for (double rate : { 44100.0, 48000.0, 96000.0 })
     {
         auto plugin = host.create (rate, 4096);
         ASSERT_NE (plugin, nullptr);
         plugin->prepareToPlay (rate, 4096);
-
-        for (int size : blockSizes)
-        {
-            juce::AudioBuffer<float> buffer (2, size), reference (2, size);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < size; ++i)
-                    reference.setSample (ch, i, sample (random));
-            buffer.makeCopyOf (reference);
-
-            juce::MidiBuffer midi;
-            plugin->processBlock (buffer, midi);
-
-            for (int ch = 0; ch < 2; ++ch)
-                ASSERT_EQ (std::memcmp (buffer.getReadPointer (ch), reference.getReadPointer (ch), sizeof (float) * (size_t) size), 0)
-                    << "rate " << rate << " block " << size << " channel " << ch;
-        }
+        expectBitExactPassThrough (*plugin, rate, random);
         plugin->releaseResources();
     }
+}
+
+// A host that deactivates from its audio thread while its GUI thread, which runs the plug-in's messages once the
+// editor is open, is busy: the deactivation does not wait for it, and the plug-in plays again once prepared.
+TEST_F (VST3HostTest, DeactivatingOnAnotherThreadWithTheEditorOpenDoesNotWaitForTheBusyMessageThread)
+{
+    auto plugin = host.create (48000.0, 4096);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 4096);
+    auto editor = openEditorOf (*plugin);
+    ASSERT_NE (editor, nullptr);
+
+    std::mt19937 random (4321);
+    expectBitExactPassThrough (*plugin, 48000.0, random);
+
+    const auto released = callWhileMessageThreadBusy ([&] { plugin->releaseResources(); });
+    EXPECT_TRUE (released.returnedWhileBusy);
+    EXPECT_LT (released.ms, 50.0);
+
+    // The hosting framework itself prepares under its own message thread's lock, so the host prepares from there.
+    plugin->prepareToPlay (48000.0, 4096);
+    expectBitExactPassThrough (*plugin, 48000.0, random);
+
+    plugin->releaseResources();
+    closeEditorOf (*plugin, editor);
+    pumpMessages();
+}
+
+// The host deactivates from another thread while its message thread is busy, then at once, still inside the busy
+// message, closes the editor and takes the instance down. The release gesture that the last block left reaches the
+// host once, before its controller goes; nothing reaches the controller after that (the sanitizer stages watch).
+TEST_F (VST3HostTest, ADeactivationThenAnImmediateTeardownDeliversTheLastGestureOnceBeforeTheControllerGoes)
+{
+    auto plugin = host.create (48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    HostTransport transport;
+    transport.bpm = 120.0;
+    transport.playing = true;
+    plugin->setPlayHead (&transport);
+    plugin->prepareToPlay (48000.0, 512);
+    auto editor = openEditorOf (*plugin);
+    ASSERT_NE (editor, nullptr);
+    GestureTally releaseGestures (*plugin->getParameters()[9]);
+
+    restoreSettings (*plugin, { { "RELEASE SOURCE", 2 } });
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    const auto playBlock = [&]
+    {
+        block.clear();
+        plugin->processBlock (block, midi);
+        transport.advance (512);
+    };
+
+    // The release follows the host's tempo once the restored setting has been applied.
+    auto* releaseParameter = plugin->getParameters()[9];
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        playBlock();
+        return releaseParameter->getCurrentValueAsText() == "500.00";
+    }, hangGuardMs)) << releaseParameter->getCurrentValueAsText();
+    pumpMessages();
+    const auto before = releaseGestures.kinds();
+    ASSERT_FALSE (before.empty());
+
+    // A new tempo leaves a release for the message thread, and a host value waits too.
+    transport.bpm = 90.0;
+    plugin->getParameters()[5]->setValue (0.25f);
+    playBlock();
+
+    const auto released = callWhileMessageThreadBusy ([&] { plugin->releaseResources(); }, [&]
+    {
+        EXPECT_EQ (releaseGestures.kinds(), before) << "delivered while the message thread was busy";
+        closeEditorOf (*plugin, editor);
+        plugin->setPlayHead (nullptr);
+        plugin.reset();
+    });
+    EXPECT_TRUE (released.returnedWhileBusy);
+    EXPECT_EQ (releaseGestures.kinds(), before + "be");
+    pumpMessages();
+    EXPECT_EQ (releaseGestures.kinds(), before + "be");
 }
 
 TEST_F (VST3HostTest, CreateAndDestroyRepeatedlyAndSideBySide)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "AuditionCases.h"
+#include "BusyMessageThread.h"
 #include "InstanceRig.h"
 #include "MessagePump.h"
 #include "RegistryFixture.h"
@@ -418,6 +419,53 @@ TEST_F (InstanceAudio, ReleasingHandsTheLastBlocksValuesOverAtOnce)
     host.events.clear();
     instance.realtimeDrain.drainNow();
     EXPECT_TRUE (host.events.empty()) << "nothing left for the drain";
+    registry.getHostParameter (release)->removeListener (&host);
+}
+
+// Some hosts activate and deactivate on their audio thread while their GUI thread, the message thread, is busy or
+// even waits for that audio thread: neither call may wait for the message thread. What the last blocks left still
+// reaches the registry and the host, once each, when the message thread runs again.
+TEST_F (InstanceAudioConcurrency, ReleasingAndPreparingOnAnotherThreadNeverWaitForABusyMessageThread)
+{
+    HostEventLog host;
+    registry.getHostParameter (release)->addListener (&host);
+    RecordingListener heard;
+    registry.addParamListener (&heard, inputGain, QfParamsManager::noInitialCallback);
+    registry.addNonAutomatableParamListener (&heard, processorReadyToPlay, QfParamsManager::noInitialCallback);
+    playingHostFollowedByTheRelease();
+    deliverAfterBlocks (instance);
+    heard.settings.clear();
+
+    // The host's automation and the tempo's release wait in the instance's atomics.
+    instance.getParameters()[inputGain]->setValue (0.75f);
+    juce::AudioBuffer<float> block (2, 256);
+    tone.fill (block);
+    play (block);
+    ASSERT_TRUE (host.events.empty());
+
+    const auto released = callWhileMessageThreadBusy ([&] { instance.releaseResources(); });
+    EXPECT_TRUE (released.returnedWhileBusy);
+    EXPECT_LT (released.ms, 50.0);
+
+    pumpMessages();
+    EXPECT_EQ (host.events, (std::vector<std::string> { "begin", "value", "end" }));
+    EXPECT_EQ (registry.getParamValue (release), 500.0f);
+    ASSERT_EQ (heard.values.size(), 1u) << "the host's value reaches the registry once";
+    EXPECT_NEAR (heard.values.front().value, registry.getParamValue (inputGain), 1e-6);
+    EXPECT_EQ (heard.settings, (std::vector<std::pair<int, juce::var>> { { processorReadyToPlay, false } }));
+
+    host.events.clear();
+    deliverAfterBlocks (instance);
+    EXPECT_TRUE (host.events.empty()) << "nothing left for the drain";
+
+    const auto prepared = callWhileMessageThreadBusy ([&] { instance.prepareToPlay (96000.0, 1024); });
+    EXPECT_TRUE (prepared.returnedWhileBusy);
+    pumpMessages();
+    EXPECT_EQ ((double) registry.getNonAutomatableParamValue (audioProcessorSampleRate), 96000.0);
+    EXPECT_TRUE ((bool) registry.getNonAutomatableParamValue (processorReadyToPlay));
+
+    registry.removeParamListener (&heard, inputGain);
+    registry.removeNonAutomatableParamListener (&heard, processorReadyToPlay);
     registry.getHostParameter (release)->removeListener (&host);
 }
 
