@@ -113,8 +113,9 @@ void Varnel2PluginInstance::releaseResources()
     // Hosts deactivate on any thread, some on their audio thread while their GUI thread (ours too, with an editor
     // open) waits for it: nothing here waits for the message thread. What the audio left (a tempo's release
     // gesture, a host value) goes at once on the message thread; from elsewhere it is queued there now, ahead of
-    // the lock a host's disconnect takes, so it still reaches the controller before the host takes it down.
-    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+    // the lock a host's disconnect takes, so it still reaches the controller before the host takes it down. Only
+    // the message thread itself: the framework drops a gesture made elsewhere, even under its lock.
+    if (juce::MessageManager::existsAndIsCurrentThread())
         deliverRealtimeValues();
     else
         realtimeDrain.drainSoon();
