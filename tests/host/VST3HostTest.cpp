@@ -251,6 +251,9 @@ TEST_F (VST3HostTest, DeactivatingOnAnotherThreadWithTheEditorOpenDoesNotWaitFor
 // host once, before its controller goes; nothing reaches the controller after that (the sanitizer stages watch).
 TEST_F (VST3HostTest, ADeactivationThenAnImmediateTeardownDeliversTheLastGestureOnceBeforeTheControllerGoes)
 {
+    // The hosting framework deletes its run loop with its last instance, while the loop may still be dispatching
+    // the plug-in's ready descriptor in the same turn as the busy message: a second instance keeps it.
+    auto keeper = host.create (48000.0, 512);
     auto plugin = host.create (48000.0, 512);
     ASSERT_NE (plugin, nullptr);
     HostTransport transport;
@@ -299,6 +302,7 @@ TEST_F (VST3HostTest, ADeactivationThenAnImmediateTeardownDeliversTheLastGesture
     EXPECT_EQ (releaseGestures.kinds(), before + "be");
     pumpMessages();
     EXPECT_EQ (releaseGestures.kinds(), before + "be");
+    keeper.reset();
 }
 
 TEST_F (VST3HostTest, CreateAndDestroyRepeatedlyAndSideBySide)
