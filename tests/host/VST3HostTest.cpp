@@ -1,5 +1,6 @@
 #include "HostSession.h"
 #include "support/BusyMessageThread.h"
+#include "support/HostEditorClosing.h"
 #include "support/MessagePump.h"
 
 #include <random>
@@ -174,12 +175,6 @@ std::unique_ptr<juce::AudioProcessorEditor> openEditorOf (juce::AudioPluginInsta
     return editor;
 }
 
-void closeEditorOf (juce::AudioPluginInstance& plugin, std::unique_ptr<juce::AudioProcessorEditor>& editor)
-{
-    plugin.editorBeingDeleted (editor.get());
-    editor.reset();
-}
-
 // A host parameter's gestures ('b', 'e') up to the instance's end. It outlives the parameter, so it never
 // unregisters; the plug-in reports on its own message thread, hence the lock.
 class GestureTally : public juce::AudioProcessorParameter::Listener
@@ -242,7 +237,7 @@ TEST_F (VST3HostTest, DeactivatingOnAnotherThreadWithTheEditorOpenDoesNotWaitFor
     expectBitExactPassThrough (*plugin, 48000.0, random);
 
     plugin->releaseResources();
-    closeEditorOf (*plugin, editor);
+    closeEditor (*plugin, editor);
     pumpMessages();
 }
 
@@ -294,7 +289,7 @@ TEST_F (VST3HostTest, ADeactivationThenAnImmediateTeardownDeliversTheLastGesture
     const auto released = callWhileMessageThreadBusy ([&] { plugin->releaseResources(); }, [&]
     {
         EXPECT_EQ (releaseGestures.kinds(), before) << "delivered while the message thread was busy";
-        closeEditorOf (*plugin, editor);
+        closeEditor (*plugin, editor);
         plugin->setPlayHead (nullptr);
         plugin.reset();
     });

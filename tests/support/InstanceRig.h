@@ -2,6 +2,7 @@
 
 #include <core/PluginInstance.h>
 #include <core/ParameterTools.h>
+#include "HostEditorClosing.h"
 #include "MessagePump.h"
 
 #include <optional>
@@ -68,16 +69,6 @@ inline void processBlock (Varnel2PluginInstance& instance, juce::AudioBuffer<flo
 {
     juce::MidiBuffer midi;
     instance.processBlock (block, midi);
-}
-
-// How a host closes the editor: the processor hears of it first, then the editor is deleted.
-inline void closeEditor (juce::AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor>& editor)
-{
-    if (editor == nullptr)
-        return;
-
-    processor.editorBeingDeleted (editor.get());
-    editor.reset();
 }
 
 // What the message thread does between blocks: its drain takes what the audio thread left in atomics (the
