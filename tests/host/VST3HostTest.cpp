@@ -300,6 +300,62 @@ TEST_F (VST3HostTest, ADeactivationThenAnImmediateTeardownDeliversTheLastGesture
     keeper.reset();
 }
 
+// The host's last values can link the colour channels again, which the plug-in answers on its own message thread
+// with an edit of each channel-2 control, while the host deactivates and at once takes the instance down on its
+// own thread. The controller may go while those edits are under way; the sanitizer stages watch that nothing the
+// host has taken down is touched.
+TEST_F (VST3HostTest, TearingDownWhileTheColourChannelsRelinkFromTheHostsLastValues)
+{
+    constexpr int msMatrix = 2, firstDriveCh2 = 33, colourLink = 39;
+    auto keeper = host.create (48000.0, 128);
+    juce::AudioBuffer<float> block (2, 128);
+    juce::MidiBuffer midi;
+    const auto playBlock = [&] (juce::AudioPluginInstance& plugin)
+    {
+        block.clear();
+        plugin.processBlock (block, midi);
+    };
+
+    // M/S on with the colour link off: the channels go their own ways.
+    const auto partedInstance = [&]
+    {
+        auto plugin = host.create (48000.0, 128);
+        plugin->prepareToPlay (48000.0, 128);
+        plugin->getParameters()[msMatrix]->setValue (1.0f);
+        plugin->getParameters()[colourLink]->setValue (0.0f);
+        playBlock (*plugin);
+        EXPECT_TRUE (pumpUntil ([&]
+        {
+            return pluginValueOf (*plugin, msMatrix) == 1.0 && pluginValueOf (*plugin, colourLink) == 0.0;
+        }, hangGuardMs));
+        return plugin;
+    };
+    const auto relink = [&] (juce::AudioPluginInstance& plugin)
+    {
+        plugin.getParameters()[msMatrix]->setValue (0.0f);
+        playBlock (plugin);
+    };
+
+    {
+        // Left running, the channels link again with an edit the host sees.
+        auto plugin = partedInstance();
+        GestureTally drive (*plugin->getParameters()[firstDriveCh2]);
+        relink (*plugin);
+        EXPECT_TRUE (pumpUntil ([&] { return drive.kinds() == "be"; }, hangGuardMs)) << drive.kinds();
+        plugin->releaseResources();
+        plugin.reset();
+    }
+
+    for (int cycle = 0; cycle < 10; ++cycle)
+    {
+        auto plugin = partedInstance();
+        relink (*plugin);
+        plugin->releaseResources();
+        plugin.reset();
+    }
+    keeper.reset();
+}
+
 TEST_F (VST3HostTest, CreateAndDestroyRepeatedlyAndSideBySide)
 {
     // Warm up once: the framework keeps the module loaded after the first instance.
