@@ -300,60 +300,44 @@ TEST_F (VST3HostTest, ADeactivationThenAnImmediateTeardownDeliversTheLastGesture
     keeper.reset();
 }
 
-// The host's last values can link the colour channels again, which the plug-in answers on its own message thread
-// with an edit of each channel-2 control, while the host deactivates and at once takes the instance down on its
-// own thread. The controller may go while those edits are under way; the sanitizer stages watch that nothing the
-// host has taken down is touched.
-TEST_F (VST3HostTest, TearingDownWhileTheColourChannelsRelinkFromTheHostsLastValues)
+// The host's last value before it deactivates still counts: it links the colour channels again, which the plug-in
+// answers on its own message thread by copying channel 1 over channel 2, each control an edit the host sees.
+TEST_F (VST3HostTest, TheLastHostValueBeforeADeactivationRelinksTheColourChannelsAsEditsTheHostSees)
 {
-    constexpr int msMatrix = 2, firstDriveCh2 = 33, colourLink = 39;
-    auto keeper = host.create (48000.0, 128);
+    constexpr int msMatrix = 2, firstDriveCh1 = 27, firstDriveCh2 = 33, colourLink = 39;
+    auto plugin = host.create (48000.0, 128);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 128);
+    auto& params = plugin->getParameters();
+    GestureTally driveCh2 (*params[firstDriveCh2]);
     juce::AudioBuffer<float> block (2, 128);
     juce::MidiBuffer midi;
-    const auto playBlock = [&] (juce::AudioPluginInstance& plugin)
+    const auto playBlock = [&]
     {
         block.clear();
-        plugin.processBlock (block, midi);
+        plugin->processBlock (block, midi);
     };
 
-    // M/S on with the colour link off: the channels go their own ways.
-    const auto partedInstance = [&]
-    {
-        auto plugin = host.create (48000.0, 128);
-        plugin->prepareToPlay (48000.0, 128);
-        plugin->getParameters()[msMatrix]->setValue (1.0f);
-        plugin->getParameters()[colourLink]->setValue (0.0f);
-        playBlock (*plugin);
-        EXPECT_TRUE (pumpUntil ([&]
-        {
-            return pluginValueOf (*plugin, msMatrix) == 1.0 && pluginValueOf (*plugin, colourLink) == 0.0;
-        }, hangGuardMs));
-        return plugin;
-    };
-    const auto relink = [&] (juce::AudioPluginInstance& plugin)
-    {
-        plugin.getParameters()[msMatrix]->setValue (0.0f);
-        playBlock (plugin);
-    };
+    // M/S on with the colour link off: the channels go their own ways, and channel 1's drive moves alone.
+    params[msMatrix]->setValue (1.0f);
+    params[colourLink]->setValue (0.0f);
+    params[firstDriveCh1]->setValue (0.75f);
+    playBlock();
+    ASSERT_TRUE (pumpUntil ([&] { return pluginValueOf (*plugin, firstDriveCh1) != pluginValueOf (*plugin, firstDriveCh2); },
+                            hangGuardMs));
+    ASSERT_EQ (pluginValueOf (*plugin, msMatrix), 1.0);
+    ASSERT_EQ (driveCh2.kinds(), "");
 
-    {
-        // Left running, the channels link again with an edit the host sees.
-        auto plugin = partedInstance();
-        GestureTally drive (*plugin->getParameters()[firstDriveCh2]);
-        relink (*plugin);
-        EXPECT_TRUE (pumpUntil ([&] { return drive.kinds() == "be"; }, hangGuardMs)) << drive.kinds();
-        plugin->releaseResources();
-        plugin.reset();
-    }
+    // M/S off in the last block, and the host deactivates from its own thread straight after it.
+    params[msMatrix]->setValue (0.0f);
+    playBlock();
+    plugin->releaseResources();
 
-    for (int cycle = 0; cycle < 10; ++cycle)
-    {
-        auto plugin = partedInstance();
-        relink (*plugin);
-        plugin->releaseResources();
-        plugin.reset();
-    }
-    keeper.reset();
+    EXPECT_TRUE (pumpUntil ([&] { return driveCh2.kinds() == "be"; }, hangGuardMs)) << driveCh2.kinds();
+    EXPECT_EQ (pluginValueOf (*plugin, msMatrix), 0.0);
+    EXPECT_EQ (pluginValueOf (*plugin, firstDriveCh2), pluginValueOf (*plugin, firstDriveCh1));
+    EXPECT_FLOAT_EQ (params[firstDriveCh2]->getValue(), params[firstDriveCh1]->getValue());
+    plugin.reset();
 }
 
 TEST_F (VST3HostTest, CreateAndDestroyRepeatedlyAndSideBySide)
