@@ -111,11 +111,16 @@ void QfDawParameter::paramValueChanged (int, float plainValue)
     hostValuePending.store (false);
     // Stored first, so the framework's setValue call from setValueNotifyingHost finds no change.
     value.store (normalised);
-    setValueNotifyingHost (normalised);
+
+    if (registry.isHostLinkOpen())
+        setValueNotifyingHost (normalised);
 }
 
 void QfDawParameter::paramGestureChanged (int, bool starting)
 {
+    if (! registry.isHostLinkOpen())
+        return;
+
     if (starting)
         beginChangeGesture();
     else

@@ -88,6 +88,12 @@ public:
     // reader of the whole state (a save) sees what the host last set.
     void deliverPendingHostValues();
 
+    // Whether registry writes are still reported to the host. Closed, under the message manager's lock, once a
+    // host has begun to take the plug-in down: from then on its edit controller may be terminated while our
+    // message thread runs, and nothing may reach it. Values still enter the registry and the host parameters.
+    bool isHostLinkOpen() const noexcept { return hostLinkOpen.load(); }
+    void setHostLinkOpen (bool shouldBeOpen) noexcept { hostLinkOpen.store (shouldBeOpen); }
+
 protected:
     bool isAutomatableId (int id) const { return id >= 0 && id < getNumAutomatableParams(); }
     bool isNonAutomatableId (int id) const { return id >= 0 && id < getNumNonAutomatableParams(); }
@@ -95,6 +101,7 @@ protected:
 private:
     std::vector<std::unique_ptr<AutomatableParameter>> automatable;
     std::vector<std::unique_ptr<NonAutomatableParamData>> nonAutomatable;
+    std::atomic<bool> hostLinkOpen { true };
 
     JUCE_DECLARE_NON_COPYABLE (QfParamsManager)
 };

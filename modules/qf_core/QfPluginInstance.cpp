@@ -19,6 +19,25 @@ void QfPluginInstance::lockMessageThreadForTeardown()
         teardownLock.emplace();
 }
 
+void QfPluginInstance::closeHostLinkForTeardown()
+{
+    if (! paramsManager->isHostLinkOpen())
+        return;
+
+    // Under the lock the message thread is parked between two messages: none of ours is half-way through a
+    // call into the host, and every later one finds the link closed.
+    std::optional<juce::MessageManagerLock> lock;
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        lock.emplace();
+
+    paramsManager->setHostLinkOpen (false);
+}
+
+void QfPluginInstance::reopenHostLink() noexcept
+{
+    paramsManager->setHostLinkOpen (true);
+}
+
 const juce::String QfPluginInstance::getName() const { return "QF Varnel 2"; }
 void QfPluginInstance::prepareToPlay (double, int) {}
 void QfPluginInstance::releaseResources() {}

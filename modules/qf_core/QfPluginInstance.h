@@ -33,6 +33,13 @@ protected:
     // holds the message manager's lock from the derived destructor until this base has deleted the registry.
     void lockMessageThreadForTeardown();
 
+    // Any thread. Stops registry writes from reaching the host, after whatever our message thread is running
+    // has finished: waits for the message thread unless called on it. For a host that has begun to take the
+    // plug-in down (it terminates the edit controller next, on its own thread).
+    void closeHostLinkForTeardown();
+    // A host that prepares the plug-in (or opens its editor) keeps it: registry writes reach it again.
+    void reopenHostLink() noexcept;
+
     std::optional<juce::MessageManagerLock> teardownLock;
     std::unique_ptr<QfParamsManager> paramsManager;
 

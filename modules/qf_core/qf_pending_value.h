@@ -35,14 +35,18 @@ private:
 };
 
 // Calls its drain on the message thread at a steady rate: the road by which values that real-time threads
-// left in atomics reach the registry.
+// left in atomics reach the registry. A drain asked for at once also settles, in the same message, what the
+// drained values set off.
 class QfMessageThreadDrain : private juce::Timer,
                              private juce::AsyncUpdater
 {
 public:
     static constexpr int intervalMs = 20;
 
-    explicit QfMessageThreadDrain (std::function<void()> drainIn) : drain (std::move (drainIn)) {}
+    explicit QfMessageThreadDrain (std::function<void()> drainIn, std::function<void()> settleIn = {})
+        : drain (std::move (drainIn)), settle (std::move (settleIn))
+    {
+    }
     ~QfMessageThreadDrain() override { stop(); }
 
     void start() { startTimer (intervalMs); }
@@ -53,18 +57,31 @@ public:
         cancelPendingUpdate();
     }
 
-    // Any thread, without waiting: one drain queued on the message thread now, so it runs before anything
-    // queued there later (a lock of the message thread among them).
+    // Any thread, without waiting: one drain and settle queued on the message thread now, so it runs before
+    // anything queued there later (a lock of the message thread among them).
     void drainSoon() { triggerAsyncUpdate(); }
 
-    // Tests turn the drain by hand.
+    // Tests turn the steady drain by hand.
     void drainNow() { timerCallback(); }
+
+    // Message thread: what drainSoon queues, now, and none of it left queued.
+    void drainAndSettleNow()
+    {
+        cancelPendingUpdate();
+        handleAsyncUpdate();
+    }
 
 private:
     void timerCallback() override { drain(); }
-    void handleAsyncUpdate() override { drain(); }
+    void handleAsyncUpdate() override
+    {
+        drain();
 
-    std::function<void()> drain;
+        if (settle != nullptr)
+            settle();
+    }
+
+    std::function<void()> drain, settle;
 
     JUCE_DECLARE_NON_COPYABLE (QfMessageThreadDrain)
 };

@@ -4,18 +4,11 @@ DeferredParamLinker::DeferredParamLinker (QfParamsManager& registryIn)
     : registry (registryIn),
       forwardedStart ((size_t) juce::jmax (0, registryIn.getNumAutomatableParams()), false)
 {
-    addActionListener (this);
 }
 
 DeferredParamLinker::~DeferredParamLinker()
 {
-    removeActionListener (this);
-}
-
-juce::String DeferredParamLinker::makeMessage (int kind, int targetId, double value, juce::uint32 generationIn)
-{
-    return juce::String (kind) + "|" + juce::String (targetId) + "|" + juce::String (value) + "|"
-           + juce::String ((juce::int64) generationIn);
+    cancelPendingUpdate();
 }
 
 bool DeferredParamLinker::isHostSource (const AutomatableParamListener* source)
@@ -28,14 +21,20 @@ bool DeferredParamLinker::isHardwareSource (const AutomatableParamListener* sour
     return dynamic_cast<const HwParameter*> (source) != nullptr;
 }
 
+void DeferredParamLinker::post (const Write& write)
+{
+    queued.push_back (write);
+    triggerAsyncUpdate();
+}
+
 void DeferredParamLinker::postValue (int targetId, double carried)
 {
-    sendActionMessage (makeMessage (setValueMessage, targetId, carried, generation));
+    post ({ setValueWrite, targetId, carried, generation });
 }
 
 void DeferredParamLinker::postGesture (int targetId, bool starting)
 {
-    sendActionMessage (makeMessage (starting ? beginGestureMessage : endGestureMessage, targetId, 0.0, generation));
+    post ({ starting ? beginGestureWrite : endGestureWrite, targetId, 0.0, generation });
 }
 
 void DeferredParamLinker::forwardGesture (int sourceId, int targetId, bool starting, bool mayStart)
@@ -57,35 +56,44 @@ void DeferredParamLinker::forwardGesture (int sourceId, int targetId, bool start
     }
 }
 
-void DeferredParamLinker::actionListenerCallback (const juce::String& message)
+void DeferredParamLinker::handleAsyncUpdate()
 {
-    juce::StringArray fields;
-    fields.addTokens (message, "|", "\"");
+    // Writes these queue wait for the next turn, as a write from a call-back always does.
+    for (const auto& write : std::exchange (queued, {}))
+        apply (write);
+}
 
-    if (fields.size() < 3)
-        return;
+bool DeferredParamLinker::deliverPendingWrites()
+{
+    cancelPendingUpdate();
+    const auto any = ! queued.empty();
 
-    const auto kind = fields[0].getIntValue();
-    const auto targetId = fields[1].getIntValue();
+    while (! queued.empty())
+        for (const auto& write : std::exchange (queued, {}))
+            apply (write);
 
-    switch (kind)
+    cancelPendingUpdate();
+    return any;
+}
+
+void DeferredParamLinker::apply (const Write& write)
+{
+    switch (write.kind)
     {
-        case setValueMessage:
-        {
-            if (fields.size() < 4 || (juce::uint32) fields[3].getLargeIntValue() != generation)
+        case setValueWrite:
+            if (write.generation != generation)
                 return;
 
-            if (const auto value = resolveValue (targetId, fields[2].getDoubleValue()))
-                registry.setParamValue (this, targetId, *value);
-            break;
-        }
-
-        case beginGestureMessage:
-            registry.beginParamGesture (this, targetId);
+            if (const auto value = resolveValue (write.targetId, write.value))
+                registry.setParamValue (this, write.targetId, *value);
             break;
 
-        case endGestureMessage:
-            registry.endParamGesture (this, targetId);
+        case beginGestureWrite:
+            registry.beginParamGesture (this, write.targetId);
+            break;
+
+        case endGestureWrite:
+            registry.endParamGesture (this, write.targetId);
             break;
 
         default:

@@ -3,23 +3,22 @@
 #include <qf_core/include_qf_core.h>
 
 // Common ground of the linkers that derive parameters from others. They never write from inside a registry
-// call-back: each write is posted to themselves as an action message "kind|target id|value|generation" and
-// applied on a later turn of the message thread, with the linker as source.
+// call-back: each write is queued and applied on a later turn of the message thread, with the linker as source,
+// or at once when the owner settles what a batch of writes set off.
 //
-// A posted value is resolved when it is delivered, and a replacement of all values (recall, restore, undo ...)
+// A queued value is resolved when it is delivered, and a replacement of all values (recall, restore, undo ...)
 // discards the values still waiting, so a stale copy never overwrites what was just put in place. Gesture
-// messages are never discarded, and the end of a gesture is forwarded whenever its start was, so the host
+// writes are never discarded, and the end of a gesture is forwarded whenever its start was, so the host
 // never sees a gesture that does not end.
-class DeferredParamLinker : public juce::ActionListener,
-                            public juce::ActionBroadcaster,
+class DeferredParamLinker : private juce::AsyncUpdater,
                             public QfParamsManager::AutomatableParamListener
 {
 public:
-    enum MessageKind
+    enum WriteKind
     {
-        setValueMessage = 1,
-        beginGestureMessage = 2,
-        endGestureMessage = 3
+        setValueWrite = 1,
+        beginGestureWrite = 2,
+        endGestureWrite = 3
     };
 
     explicit DeferredParamLinker (QfParamsManager& registry);
@@ -28,9 +27,9 @@ public:
     // Message thread. Values posted before this call are dropped when they arrive.
     void discardPendingValues() noexcept { ++generation; }
 
-    void actionListenerCallback (const juce::String& message) override;
-
-    static juce::String makeMessage (int kind, int targetId, double value, juce::uint32 generation);
+    // Message thread, outside any registry call-back: applies now every write still queued, and those they
+    // queue in turn. True when there was any.
+    bool deliverPendingWrites();
 
 protected:
     static bool isHostSource (const AutomatableParamListener* source);
@@ -49,8 +48,21 @@ protected:
     QfParamsManager& registry;
 
 private:
+    struct Write
+    {
+        WriteKind kind;
+        int targetId;
+        double value;
+        juce::uint32 generation;
+    };
+
+    void post (const Write& write);
+    void apply (const Write& write);
+    void handleAsyncUpdate() override;
+
     juce::uint32 generation = 0;
     std::vector<bool> forwardedStart;
+    std::vector<Write> queued;
 
     JUCE_DECLARE_NON_COPYABLE (DeferredParamLinker)
 };

@@ -129,6 +129,17 @@ void Varnel2ParamsManager::discardPendingLinkerValues()
         colorLinker->discardPendingValues();
 }
 
+void Varnel2ParamsManager::settleDerivedEdits()
+{
+    // The recall first: it discards the linked values that were meant for the row it replaces.
+    handleUpdateNowIfNeeded();
+
+    // A linked write can set off the other linker's: both are asked again until neither has anything left.
+    while (gainLinker->deliverPendingWrites() || colorLinker->deliverPendingWrites())
+    {
+    }
+}
+
 void Varnel2ParamsManager::applyWithGesture (int id, float value)
 {
     beginParamGesture (nullptr, id);

@@ -39,6 +39,11 @@ public:
     // Drops the linkers' derived values that are still waiting: the values they came from are being replaced.
     void discardPendingLinkerValues();
 
+    // Message thread, outside any registry call-back: runs now what earlier writes left for a later turn (the
+    // snapshot recall, the linked controls' writes), so that a host tearing the plug-in down right after finds
+    // none of it still queued.
+    void settleDerivedEdits();
+
     // The state reader, for the host's restore and for preset files. A preset leaves the settings that belong
     // to the running instance alone, and the live levels too unless NA 48 asks to recall them. Bytes that are
     // damaged or hold another kind of tree change nothing.

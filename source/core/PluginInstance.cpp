@@ -106,21 +106,32 @@ void Varnel2PluginInstance::prepareToPlay (double sampleRate, int maximumBlockSi
     // Hosts prepare on any thread: both reach the registry on the message thread.
     varnelParamsManager.naParamBarriers[(size_t) ParamData::audioProcessorSampleRate]->setParamValue (sampleRate);
     readyToPlaySetter.setParamValue (true);
+
+    isPrepared.store (true);
+    reopenHostLink();
 }
 
 void Varnel2PluginInstance::releaseResources()
 {
+    const auto wasPrepared = isPrepared.exchange (false);
+
     // Hosts deactivate on any thread, some on their audio thread while their GUI thread (ours too, with an editor
-    // open) waits for it: nothing here waits for the message thread. What the audio left (a tempo's release
-    // gesture, a host value) goes at once on the message thread; from elsewhere it is queued there now, ahead of
-    // the lock a host's disconnect takes, so it still reaches the controller before the host takes it down. Only
-    // the message thread itself: the framework drops a gesture made elsewhere, even under its lock.
+    // open) waits for it: a deactivation never waits for the message thread. What the audio left (a tempo's
+    // release gesture, a host value) and what it sets off (a snapshot recall, linked controls) goes at once on the
+    // message thread; from elsewhere it is queued there now as one message, ahead of the lock a host's disconnect
+    // takes, so it reaches the controller before the host takes it down. Only the message thread itself: the
+    // framework drops a gesture made elsewhere, even under its lock.
     if (juce::MessageManager::existsAndIsCurrentThread())
-        deliverRealtimeValues();
+        realtimeDrain.drainAndSettleNow();
     else
         realtimeDrain.drainSoon();
 
     readyToPlaySetter.setParamValue (false);
+
+    // A release with no preparation since the last is the framework's component being terminated, on the host's
+    // main thread: the host terminates the edit controller next, while our message thread may still be running.
+    if (! wasPrepared)
+        closeHostLinkForTeardown();
 }
 
 void Varnel2PluginInstance::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -273,6 +284,7 @@ void Varnel2PluginInstance::deliverRealtimeValues()
 //==============================================================================
 juce::AudioProcessorEditor* Varnel2PluginInstance::createEditor()
 {
+    reopenHostLink();
     auto* editor = new Varnel2AudioProcessorEditor (*this, varnelParamsManager);
 
     // Delivered on a later turn, once the editor's menu bar listens.

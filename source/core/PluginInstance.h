@@ -146,7 +146,9 @@ public:
     // Message thread, at a steady rate: what the audio thread left in atomics (host automation, the tempo's
     // release, the transport's loudness play state) enters the registry. Runs from construction on.
     void deliverRealtimeValues();
-    QfMessageThreadDrain realtimeDrain { [this] { deliverRealtimeValues(); } };
+    QfMessageThreadDrain realtimeDrain { [this] { deliverRealtimeValues(); }, [this] { varnelParamsManager.settleDerivedEdits(); } };
+    // Whether the host prepared the plug-in since it last released it: a release without one is a teardown.
+    std::atomic<bool> isPrepared { false };
 
     // The one file dialog a command keeps alive; a new dialog replaces it.
     std::unique_ptr<juce::FileChooser> fileChooser;

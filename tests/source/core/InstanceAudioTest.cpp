@@ -469,6 +469,112 @@ TEST_F (InstanceAudioConcurrency, ReleasingAndPreparingOnAnotherThreadNeverWaitF
     registry.getHostParameter (release)->removeListener (&host);
 }
 
+// A host may disconnect right after it deactivates, and its disconnect waits for the message thread behind the
+// messages already queued. So what the host's last values set off (a snapshot recall, the colour channels linked
+// again) is finished inside the one message a release from another thread queues: a message queued after the
+// release finds it all done, and nothing more follows.
+TEST_F (InstanceAudioConcurrency, AReleaseFinishesWhatTheLastValuesSetOffInsideTheOneMessageItQueues)
+{
+    auto& params = instance.getParameters();
+    params[msMatrixEngage]->setValue (1.0f);
+    params[colorLinkMS]->setValue (0.0f);
+    params[firstColorDriveCh1]->setValue (0.75f);
+    deliverAfterBlocks (instance);
+    registry.snapshots[5][outputGain] = 3.5f;
+    ASSERT_NE (registry.getParamValue (firstColorDriveCh1), registry.getParamValue (firstColorDriveCh2));
+
+    HostEventLog recalled, linked;
+    params[outputGain]->addListener (&recalled);
+    params[firstColorDriveCh2]->addListener (&linked);
+
+    // The last block selects snapshot 6 and turns M/S off, which links the channels again.
+    params[snapshot]->setValue (5.0f / 31.0f);
+    params[msMatrixEngage]->setValue (0.0f);
+    std::thread hostThread ([&] { instance.releaseResources(); });
+    hostThread.join();
+
+    struct Seen
+    {
+        float outputGain = 0.0f;
+        std::vector<std::string> recalled, linked;
+    };
+    std::optional<Seen> atTheNextMessage;
+    juce::MessageManager::callAsync ([&] { atTheNextMessage = Seen { registry.getParamValue (outputGain), recalled.events, linked.events }; });
+    ASSERT_TRUE (pumpUntil ([&] { return atTheNextMessage.has_value(); }, hangGuardMs));
+
+    EXPECT_EQ (registry.currentSnapshot, 5);
+    EXPECT_EQ (atTheNextMessage->outputGain, 3.5f) << "the recall ran inside the release's message";
+    EXPECT_EQ (atTheNextMessage->recalled, (std::vector<std::string> { "begin", "value", "end" }));
+    EXPECT_FALSE (atTheNextMessage->linked.empty()) << "the linked edits ran inside the release's message";
+    EXPECT_EQ (std::count (atTheNextMessage->linked.begin(), atTheNextMessage->linked.end(), "begin"),
+               std::count (atTheNextMessage->linked.begin(), atTheNextMessage->linked.end(), "end"));
+
+    pumpMessages();
+    EXPECT_EQ (recalled.events, atTheNextMessage->recalled) << "nothing followed";
+    EXPECT_EQ (linked.events, atTheNextMessage->linked) << "nothing followed";
+    EXPECT_EQ (registry.getParamValue (firstColorDriveCh2), registry.getParamValue (firstColorDriveCh1));
+    params[outputGain]->removeListener (&recalled);
+    params[firstColorDriveCh2]->removeListener (&linked);
+}
+
+// A release with no preparation since the last is a teardown (the framework's component terminating; the host
+// terminates the edit controller next): it lets the message thread finish the message it is in, then no registry
+// write reaches the host any more, though the registry still takes it. A host that prepares the plug-in again, or
+// opens its editor, keeps it: writes reach it again. A deactivation alone closes nothing.
+TEST_F (InstanceAudioConcurrency, ATeardownLetsTheRunningMessageFinishThenNoWriteReachesTheHost)
+{
+    HostEventLog host;
+    instance.getParameters()[inputGain]->addListener (&host);
+    const auto hostHearsAWrite = [&] (float value)
+    {
+        host.events.clear();
+        registry.applyWithGesture (inputGain, value);
+        EXPECT_EQ (registry.getParamValue (inputGain), value);
+        return ! host.events.empty();
+    };
+
+    instance.releaseResources();
+    EXPECT_TRUE (hostHearsAWrite (1.0f)) << "a deactivation is no teardown";
+
+    // The teardown comes from the host's thread while a message of ours is half-way through its writes.
+    std::atomic<bool> inMessage { false }, messageDone { false };
+    juce::MessageManager::callAsync ([&]
+    {
+        inMessage = true;
+        juce::Thread::sleep (200);
+        registry.applyWithGesture (inputGain, 2.0f);
+        messageDone = true;
+    });
+    bool messageDoneWhenReturned = false;
+    std::thread hostThread ([&]
+    {
+        while (! inMessage.load())
+            std::this_thread::yield();
+        instance.releaseResources();
+        messageDoneWhenReturned = messageDone.load();
+    });
+    host.events.clear();
+    ASSERT_TRUE (pumpUntil ([&] { return messageDone.load(); }, hangGuardMs));
+    hostThread.join();
+    EXPECT_TRUE (messageDoneWhenReturned) << "the teardown did not wait for the running message";
+    EXPECT_EQ (host.events, (std::vector<std::string> { "begin", "value", "end" })) << "the running message's write";
+
+    EXPECT_FALSE (hostHearsAWrite (3.0f));
+    pumpMessages();
+    EXPECT_TRUE (host.events.empty());
+
+    prepareInstance (instance, rate, 256);
+    EXPECT_TRUE (hostHearsAWrite (4.0f)) << "prepared again";
+
+    instance.releaseResources();
+    instance.releaseResources();
+    EXPECT_FALSE (hostHearsAWrite (5.0f));
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+    EXPECT_TRUE (hostHearsAWrite (6.0f)) << "the editor opened";
+    closeEditor (instance, editor);
+    instance.getParameters()[inputGain]->removeListener (&host);
+}
+
 TEST_F (InstanceAudio, TheReleaseFollowsOnlyANewUsableTempoWhileSetToFollowTheHost)
 {
     HostEventLog host;
