@@ -119,7 +119,7 @@ TEST (AudioHost, ReleaseFollowsTheHostsTempoAsAnEditTheHostSees)
                               processNoise (*plugin, random, 256, bypassed, 1, &transport);
                               return edits.count ('e') >= ends;
                           },
-                          5000);
+                          hangGuardMs);
     };
 
     // The restore reaches the plug-in's message thread some blocks later; the first block after it writes.
@@ -202,12 +202,14 @@ TEST (AudioHost, FiftyLifeCyclesThenTwoInstancesSideBySide)
     {
         HostAudioThread firstAudio (*first, 1, 1, 128), secondAudio (*second, 1, 2, 128);
         const auto bothPlayed = [&] { return firstAudio.blocksSoFar() > 100 && secondAudio.blocksSoFar() > 100; };
-        ASSERT_TRUE (pumpUntil (bothPlayed, 5000));
+        ASSERT_TRUE (pumpUntil (bothPlayed, hangGuardMs))
+            << "blocks played: " << firstAudio.blocksSoFar() << " and " << secondAudio.blocksSoFar();
         firstAudio.stop();
         first->releaseResources();
         first.reset();
         const auto played = secondAudio.blocksSoFar();
-        ASSERT_TRUE (pumpUntil ([&] { return secondAudio.blocksSoFar() > played + 100; }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return secondAudio.blocksSoFar() > played + 100; }, hangGuardMs))
+            << "the second instance stopped playing after the first went";
         secondAudio.stop();
     }
 

@@ -30,7 +30,7 @@ protected:
     // Waits for the plug-in to ask the host window for this size.
     bool hostWindowReaches (int width, int height)
     {
-        return pumpUntil ([&] { return editor->getWidth() == width && editor->getHeight() == height; }, 5000);
+        return pumpUntil ([&] { return editor->getWidth() == width && editor->getHeight() == height; }, hangGuardMs);
     }
 
     juce::Point<int> onScreen (juce::Point<int> inEditor) const { return editor->getScreenPosition() + inEditor; }
@@ -101,7 +101,8 @@ TEST_F (EditorHostTest, PointerClicksReachEveryPageAndBandAndTheDrawingIsThePlug
     {
         SCOPED_TRACE (names[page]);
         clickAt (layout.sectionButtons[(size_t) page].getCentre());
-        EXPECT_TRUE (pumpUntil ([&] { return (int) savedSetting (*plugin, "CONTENT VIEW") == page; }, 5000));
+        EXPECT_TRUE (pumpUntil ([&] { return (int) savedSetting (*plugin, "CONTENT VIEW") == page; }, hangGuardMs))
+            << "the click did not select the page";
 
         // The plug-in's own drawing: its background at a free place, and the lit section button apart from the
         // other two.
@@ -163,5 +164,5 @@ TEST_F (EditorHostTest, TwentyOpenAndCloseCyclesWithAudioRunning)
     }
 
     const auto before = audio->blocksSoFar();
-    EXPECT_TRUE (pumpUntil ([&] { return audio->blocksSoFar() > before; }, 5000)) << "the audio thread still runs";
+    EXPECT_TRUE (pumpUntil ([&] { return audio->blocksSoFar() > before; }, hangGuardMs)) << "the audio thread still runs";
 }

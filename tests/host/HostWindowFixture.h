@@ -58,9 +58,9 @@ protected:
     }
 
     // The plug-in repaints on its own turns: the screen is read until it shows what is expected, or the time
-    // is up (the last reading is returned either way).
+    // is up (the last reading is returned either way). A slow paint is no fault, hence the hang guard.
     template <typename Shows>
-    juce::Image grabShowing (juce::Rectangle<int> area, Shows&& shows, int ms = 3000)
+    juce::Image grabShowing (juce::Rectangle<int> area, Shows&& shows, int ms = hangGuardMs)
     {
         juce::Image shot;
         pumpUntil ([&]

@@ -94,7 +94,8 @@ protected:
     void openEditorAtDesignSize()
     {
         openEditor();
-        ASSERT_TRUE (pumpUntil ([&] { return editor->getWidth() == 985; }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return editor->getWidth() == 985; }, hangGuardMs))
+            << "editor width " << editor->getWidth();
     }
 
     // The menu bar's meters-window toggle, left of the analyser toggle.
@@ -106,7 +107,8 @@ protected:
         return editor->getScreenPosition() + bar.getPosition() + juce::Point<int> (metersX + width / 2, bar.getHeight() / 2);
     }
 
-    std::optional<juce::Rectangle<int>> metersWindow (bool shouldExist = true, int ms = 5000)
+    // Waits for the window to be on the screen, or to be gone.
+    std::optional<juce::Rectangle<int>> metersWindow (bool shouldExist = true, int ms = hangGuardMs)
     {
         std::optional<juce::Rectangle<int>> area;
         pumpUntil ([&]
@@ -145,7 +147,8 @@ TEST_F (MetersWindowHostTest, TheMenuBarOpensTheWindowAndEveryPageDraws)
     clickOnScreen (metersToggleOnScreen());
     auto area = metersWindow();
     ASSERT_TRUE (area.has_value());
-    EXPECT_TRUE (pumpUntil ([&] { return (bool) savedSetting (*plugin, "WINDOW METER OPENED"); }, 3000));
+    EXPECT_TRUE (pumpUntil ([&] { return (bool) savedSetting (*plugin, "WINDOW METER OPENED"); }, hangGuardMs))
+        << "not saved as opened";
     EXPECT_EQ (area->getWidth(), 800);
     EXPECT_EQ (area->getHeight(), 480);
 
@@ -156,7 +159,8 @@ TEST_F (MetersWindowHostTest, TheMenuBarOpensTheWindowAndEveryPageDraws)
     x.pressKey ("Down");
     x.pressKey ("Down");
     x.pressKey ("Return");
-    EXPECT_TRUE (pumpUntil ([&] { return (int) savedSetting (*plugin, "WINDOW METER TYPE") == 1; }, 3000));
+    EXPECT_TRUE (pumpUntil ([&] { return (int) savedSetting (*plugin, "WINDOW METER TYPE") == 1; }, hangGuardMs))
+        << "the menu did not select LUFS";
 
     const char* names[] = { "limiter", "lufs", "vu1", "vu2", "dbfs", "ppm", "kmeter", "rta", "vscope" };
     std::vector<juce::Image> shots;
@@ -165,7 +169,8 @@ TEST_F (MetersWindowHostTest, TheMenuBarOpensTheWindowAndEveryPageDraws)
         SCOPED_TRACE (names[type]);
         if (type != 1)
             restoreSettings (*plugin, { { "WINDOW METER TYPE", type } });
-        ASSERT_TRUE (pumpUntil ([&] { return (int) savedSetting (*plugin, "WINDOW METER TYPE") == type; }, 3000));
+        ASSERT_TRUE (pumpUntil ([&] { return (int) savedSetting (*plugin, "WINDOW METER TYPE") == type; }, hangGuardMs))
+            << "saved type " << (int) savedSetting (*plugin, "WINDOW METER TYPE");
 
         // The page's own drawing: unlike every page before it, over the window's dark background.
         const auto isNew = [&] (const juce::Image& shot)
@@ -244,7 +249,8 @@ TEST_F (MetersWindowHostTest, TheWindowOutlivesTheEditorAndFollowsTheToggle)
     EXPECT_TRUE (lit (grabShowing (juce::Rectangle<int> (toggle.x - 12, toggle.y - 8, 24, 16), lit)));
     clickOnScreen (toggle);
     EXPECT_TRUE (metersWindow (false).has_value() == false);
-    EXPECT_TRUE (pumpUntil ([&] { return ! (bool) savedSetting (*plugin, "WINDOW METER OPENED"); }, 3000));
+    EXPECT_TRUE (pumpUntil ([&] { return ! (bool) savedSetting (*plugin, "WINDOW METER OPENED"); }, hangGuardMs))
+        << "still saved as opened";
 
     // Escape on the window closes it too.
     clickOnScreen (metersToggleOnScreen());
@@ -280,17 +286,19 @@ TEST_F (MetersWindowHostTest, DestroyingThePluginRemovesTheWindowAndCyclesStayCl
         restoreSettings (*plugin, { { "WINDOW METER TYPE", (cycle + 4) % 9 } });
         pumpMessages (4);
         // Closed as a user would: a click into the window, then Escape. On a slow run the key can reach the
-        // server before the click's focus has, so the user tries again.
+        // server before the click's focus has, so the user tries again: a try whose key went astray never closes
+        // it, so only the last one waits out the hang guard.
         const auto area = metersWindow();
         ASSERT_TRUE (area.has_value());
         auto gone = false;
-        for (int attempt = 0; attempt < 3 && ! gone; ++attempt)
+        constexpr int attempts = 3;
+        for (int attempt = 0; attempt < attempts && ! gone; ++attempt)
         {
             clickOnScreen (area->getCentre());
             x.pressKey ("Escape");
-            gone = ! metersWindow (false).has_value();
+            gone = ! metersWindow (false, attempt + 1 < attempts ? 5000 : hangGuardMs).has_value();
         }
-        ASSERT_TRUE (gone);
+        ASSERT_TRUE (gone) << "Escape did not close the window";
         restoreSettings (*plugin, { { "WINDOW METER OPENED", false } });
     }
 
@@ -319,12 +327,14 @@ TEST_F (MetersWindowHostTest, EveryRestoreOfAnOpenWindowShowsItOnceAndForGood)
         ASSERT_TRUE (log.isReady());
         restoreSettings (*plugin, { { "WINDOW METER OPENED", true }, { "WINDOW METER TYPE", round % 9 } });
 
-        // Found, and still there once what the opening left for the plug-in's message thread has run.
-        auto stays = metersWindow().has_value();
+        // Found, and still there once what the opening left for the plug-in's message thread has run. Once a
+        // round has missed it the later ones only fill in the list, so they wait seconds, not the hang guard; and
+        // the second look is no wait for the window, which is already there.
+        auto stays = metersWindow (true, missing.isEmpty() ? hangGuardMs : 5000).has_value();
         if (stays)
         {
             pumpUntil ([] { return false; }, 300);
-            stays = metersWindow().has_value();
+            stays = metersWindow (true, 5000).has_value();
         }
         log.update();
 

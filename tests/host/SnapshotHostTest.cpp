@@ -105,7 +105,7 @@ TEST (VST3HostSnapshots, SelectingASnapshotRecallsItWithEditsForTheHost)
                                                  edits.push_back (e);
                                              return EditRecorder::kindsFor (edits, lastRecalled).find ('e') != std::string::npos;
                                          },
-                                         10000); // only against a hang
+                                         hangGuardMs);
 
         // The recalled values the plug-in reported reach the host's copy on its side of the queue as well.
         juce::MemoryBlock flushed;

@@ -370,5 +370,6 @@ TEST_F (VST3HostTest, CreateAndDestroyRepeatedlyAndSideBySide)
     }
 
     // Threads end when their last user goes: wait for that, bounded only against a hang.
-    EXPECT_TRUE (pumpUntil ([&] { return countProcessThreads() <= threadsBefore; }, 10000)) << countProcessThreads() << " threads";
+    EXPECT_TRUE (pumpUntil ([&] { return countProcessThreads() <= threadsBefore; }, hangGuardMs))
+        << countProcessThreads() << " threads, " << threadsBefore << " before";
 }
