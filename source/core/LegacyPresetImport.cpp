@@ -79,7 +79,7 @@ std::optional<LegacyPresetImport::Table> LegacyPresetImport::read (const void* d
     for (const auto& snapshot : tree)
         if (snapshot.hasType ("SNAPSHOT"))
             for (const auto& param : snapshot)
-                if (param.hasType ("PARAM") && param["NAME"].toString() == "SNAPSHOTS")
+                if (param.hasType ("PARAM") && Varnel2StateTree::toText (param["NAME"]) == "SNAPSHOTS")
                 {
                     const auto v = (float) (double) param["VALUE"];
                     table.selection = std::isfinite (v) ? (int) juce::jlimit (0.0f, 31.0f, v * 31.0f) : 0;
@@ -99,7 +99,7 @@ std::optional<LegacyPresetImport::Table> LegacyPresetImport::read (const void* d
             if (! param.hasType ("PARAM"))
                 continue;
 
-            const auto name = param["NAME"].toString();
+            const auto name = Varnel2StateTree::toText (param["NAME"]);
             const auto v = (float) (double) param["VALUE"];
 
             for (const auto& m : mappings)

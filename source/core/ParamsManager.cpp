@@ -257,7 +257,7 @@ void Varnel2ParamsManager::readSettingsNode (const juce::ValueTree& node, bool i
 
     for (const auto& setting : node)
     {
-        const auto id = Tree::findSettingId (setting[Tree::name].toString());
+        const auto id = Tree::findSettingId (Tree::toText (setting[Tree::name]));
         if (id < 0)
             continue;
 
@@ -325,7 +325,8 @@ juce::var Varnel2ParamsManager::sanitiseSetting (int naId, const juce::var& stor
         return std::isfinite ((float) number) ? juce::var (number) : initial;
     }
 
-    return stored.toString();
+    // A text setting stored as anything else takes its initial value, as an unreadable number does.
+    return Tree::toText (stored, initial.toString());
 }
 
 void Varnel2ParamsManager::handOver (int naId, const juce::var& value)

@@ -62,8 +62,8 @@ int PresetManager::installFactoryPresets (const juce::File& presetFolder, const 
     int written = 0;
     for (const auto& preset : bank)
     {
-        const auto name = preset.getProperty ("PRESET_NAME").toString();
-        const auto group = preset.getProperty ("PARENT_PATH").toString();
+        const auto name = Varnel2StateTree::toText (preset.getProperty ("PRESET_NAME"));
+        const auto group = Varnel2StateTree::toText (preset.getProperty ("PARENT_PATH"));
 
         if (! isSinglePathComponent (name) || ! isSinglePathComponent (group))
             continue;

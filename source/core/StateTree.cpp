@@ -116,6 +116,11 @@ int Varnel2StateTree::toInt (const juce::var& stored, int fallback)
     return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), std::trunc (number));
 }
 
+juce::String Varnel2StateTree::toText (const juce::var& stored, const juce::String& fallback)
+{
+    return stored.isString() ? stored.toString() : fallback;
+}
+
 std::optional<juce::int64> Varnel2StateTree::toSerial (const juce::var& stored)
 {
     constexpr auto largest = (juce::int64) 0xffffffffLL;

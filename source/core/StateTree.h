@@ -41,6 +41,11 @@ public:
     static int toInt (const juce::var& stored, int fallback);
     static double toDouble (const juce::var& stored, double fallback);
 
+    // A text from outside, such as a name: only a stored string is one. Anything else (a number of any size,
+    // a bool, bytes) gives the fallback, as an unknown text would; the framework turns a double into text
+    // through an int cast that is undefined for a NaN.
+    static juce::String toText (const juce::var& stored, const juce::String& fallback = {});
+
     // A unit's serial number: an unsigned 32-bit value kept as a 64-bit integer. Only an int, an int64 or a
     // finite double within 0..4294967295 is one; anything else (texts included) gives nothing.
     static std::optional<juce::int64> toSerial (const juce::var& stored);

@@ -68,6 +68,23 @@ inline std::vector<HostileInput> hostileTreeInputs (const char* rootType)
     return inputs;
 }
 
+// Values a reader may find where it expects a name or another text: each reads as no text at all. The
+// framework's own text for a double goes through an int cast that is undefined for a NaN.
+struct NonTextValue
+{
+    const char* what;
+    juce::var value;
+};
+
+inline std::vector<NonTextValue> nonTextValues()
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const auto inf = std::numeric_limits<double>::infinity();
+    return { { "NaN", nan }, { "-NaN", -nan }, { "+inf", inf }, { "-inf", -inf }, { "1e300", 1e300 },
+             { "-1e300", -1e300 }, { "int", 42 }, { "int64", (juce::int64) 1 << 40 }, { "bool", true },
+             { "bytes", juce::var (juce::MemoryBlock ("NAME", 4)) } };
+}
+
 // Damaged copies for a reader: even-numbered ones are random bytes of random length, odd-numbered ones the
 // valid bytes with a few bytes overwritten.
 class DamagedInputs

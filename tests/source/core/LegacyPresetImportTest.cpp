@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <core/LegacyPresetImport.h>
 #include <core/PluginInstance.h>
+#include "HostileTrees.h"
 
 namespace
 {
@@ -91,6 +92,49 @@ TEST (LegacyPresetImport, SnapshotSelection)
     EXPECT_EQ (readTable (legacyFile ({ { 0, { { "SNAPSHOTS", 0.1 } } }, { 5, { { "SNAPSHOTS", 0.5 } } } })).selection, 15);
     EXPECT_EQ (readTable (legacyFile ({ { 0, { { "SNAPSHOTS", 9.0 } } } })).selection, 31);
     EXPECT_EQ (readTable (legacyFile ({ { 0, { { "SNAPSHOTS", -3.0 } } } })).selection, 0);
+}
+
+TEST (LegacyPresetImport, NamesThatAreNoTextsAreUnknown)
+{
+    const auto plain = legacyFile ({ { 2, { { "INPUT LEVEL", 0.5 }, { "SNAPSHOTS", 2.0 / 31.0 } } },
+                                     { 4, { { "ODD FREQUENCY", 0.5 } } } });
+    const auto expected = readTable (plain);
+    ASSERT_EQ (expected.selection, 2);
+
+    for (const auto& c : nonTextValues())
+    {
+        SCOPED_TRACE (c.what);
+        // First in each snapshot, ahead of the names the reader must still find.
+        auto tree = juce::ValueTree::readFromData (plain.getData(), plain.getSize());
+        for (auto snapshot : tree)
+        {
+            juce::ValueTree param ("PARAM");
+            param.setProperty ("NAME", c.value, nullptr);
+            param.setProperty ("VALUE", 1.0, nullptr);
+            snapshot.addChild (param, 0, nullptr);
+        }
+        juce::MemoryOutputStream out;
+        tree.writeToStream (out);
+
+        const auto table = readTable (out.getMemoryBlock());
+        EXPECT_EQ (table.selection, expected.selection);
+        EXPECT_EQ (table.rows, expected.rows);
+    }
+}
+
+// The fuzzing find whose PARAM has a NaN for its NAME, as the reader's seed corpus keeps it.
+TEST (LegacyPresetImport, TheFuzzFindWithANaNNameReads)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (juce::File (QF_FUZZ_SEEDS_DIR "/LegacyReaderFuzz/51668a4aa3a5760522d40fee96e0419866b2b586").loadFileAsData (bytes));
+    ASSERT_EQ (bytes.getSize(), 381u);
+
+    // Its one snapshot holds nothing readable: a PARAM named by a NaN and one without a name. What is left is
+    // the prefill of a legacy file without snapshots.
+    const auto table = readTable (bytes);
+    const auto prefilled = readTable (legacyFile ({}));
+    EXPECT_EQ (table.selection, 0);
+    EXPECT_EQ (table.rows, prefilled.rows);
 }
 
 TEST (LegacyPresetImport, OtherFilesAreRefused)

@@ -2,6 +2,7 @@
 #include <core/ParamsManager.h>
 #include <core/PresetManager.h>
 #include "TemporaryHome.h"
+#include "HostileTrees.h"
 #include <BinaryData.h>
 
 namespace
@@ -115,6 +116,33 @@ TEST (PresetFiles, BankNamesThatAreNotSinglePathComponentsAreSkipped)
     EXPECT_EQ (PresetManager::installFactoryPresets (temp.folder.getChildFile ("inner"), bytes.getData(), bytes.getSize()), 1);
     EXPECT_TRUE (temp.folder.getChildFile ("inner/Good/Fine.qfrp").existsAsFile());
     EXPECT_EQ (temp.folder.findChildFiles (juce::File::findFiles, true, "*").size(), 1);
+}
+
+TEST (PresetFiles, BankNamesThatAreNoTextsAreSkipped)
+{
+    for (const auto& c : nonTextValues())
+    {
+        for (const auto* field : { "PRESET_NAME", "PARENT_PATH" })
+        {
+            SCOPED_TRACE (juce::String (c.what) + " as " + field);
+            TemporaryFolder temp;
+            juce::ValueTree bank (PresetManager::bankType);
+            for (auto name : { "Before", "Hostile", "After" })
+            {
+                juce::ValueTree preset (PresetManager::stateType);
+                preset.setProperty ("PARENT_PATH", "Group", nullptr);
+                preset.setProperty ("PRESET_NAME", name, nullptr);
+                bank.appendChild (preset, nullptr);
+            }
+            bank.getChild (1).setProperty (field, c.value, nullptr);
+
+            const auto bytes = serialise (bank);
+            EXPECT_EQ (PresetManager::installFactoryPresets (temp.folder, bytes.getData(), bytes.getSize()), 2);
+            EXPECT_TRUE (temp.folder.getChildFile ("Group/Before.qfrp").existsAsFile());
+            EXPECT_TRUE (temp.folder.getChildFile ("Group/After.qfrp").existsAsFile());
+            EXPECT_EQ (temp.folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*").size(), 3);
+        }
+    }
 }
 
 TEST (PresetFiles, ScanListsSubFoldersFirstInCaseInsensitiveOrder)

@@ -1,4 +1,5 @@
 #include "StateFixture.h"
+#include "HostileTrees.h"
 
 using namespace ParamData;
 using Tree = Varnel2StateTree;
@@ -30,7 +31,8 @@ struct HandMadeState
         return *this;
     }
 
-    HandMadeState& setting (const juce::String& name, const juce::var& value)
+    // The name is stored as given: it need not be a text.
+    HandMadeState& setting (const juce::var& name, const juce::var& value)
     {
         auto settings = root.getOrCreateChildWithName (Tree::settingsType, nullptr);
         juce::ValueTree node (Tree::settingType);
@@ -199,6 +201,41 @@ TEST_F (StateTreeTest, EntriesOutsideTheTablesAndForeignTreesChangeNothing)
         restore (instance, c.bytes);
         pumpMessages();
         EXPECT_EQ (stateOf (instance), before);
+    }
+}
+
+// A setting named by anything but a text names no setting, and a text setting given anything but a text takes
+// its initial value; the rest of the state is read as before.
+TEST_F (StateTreeTest, NamesAndTextsThatAreNoTextsAreUnknown)
+{
+    registry.setNonAutomatableParamValue (nullptr, selectedPreset, "/elsewhere/Mine.qfrp");
+    pumpMessages();
+    const auto before = stateOf (instance);
+    const auto hints = changedSettingValue (hintsVisible);
+
+    restore (instance, HandMadeState().param (0, inputGain, 4.0).setting (selectedPreset, "Default").setting (hintsVisible, hints).bytes());
+    pumpMessages();
+    const auto expected = stateOf (instance);
+    ASSERT_NE (expected, before);
+
+    for (const auto& c : nonTextValues())
+    {
+        SCOPED_TRACE (c.what);
+        restore (instance, before);
+        pumpMessages();
+        ASSERT_EQ (stateOf (instance), before);
+
+        restore (instance, HandMadeState()
+                               .param (0, inputGain, 4.0)
+                               .setting (c.value, changedSettingValue (analyserZoom))
+                               .setting (selectedPreset, c.value)
+                               .setting (hintsVisible, hints)
+                               .bytes());
+        pumpMessages();
+
+        EXPECT_EQ (stateOf (instance), expected);
+        EXPECT_TRUE (registry.getNonAutomatableParamValue (selectedPreset).equalsWithSameType ("Default"));
+        EXPECT_TRUE (registry.getNonAutomatableParamValue (hintsVisible).equalsWithSameType (hints));
     }
 }
 
