@@ -129,7 +129,9 @@ void Varnel2PluginInstance::releaseResources()
     readyToPlaySetter.setParamValue (false);
 
     // A release with no preparation since the last is the framework's component being terminated, on the host's
-    // main thread: the host terminates the edit controller next, while our message thread may still be running.
+    // main thread: the host terminates the edit controller next, while our message thread may still be running,
+    // so this one waits for it. A host that only deactivates twice reads the same; its next preparation, or an
+    // editor, opens the link again.
     if (! wasPrepared)
         closeHostLinkForTeardown();
 }
