@@ -9,8 +9,10 @@ QfDawParameter::QfDawParameter (QfParamsManager& registryIn,
       registry (registryIn),
       id (idIn),
       range (rangeIn),
-      value ((float) range.convertTo0to1 (range.snapToLegalValue ((double) plainDefault))),
-      defaultValue (value.load()),
+      // The host starts at the registry's own value, which may lie between the steps it is told of: a host write
+      // of the nearest step is then a change that reaches the registry.
+      value ((float) range.convertTo0to1 ((double) plainDefault)),
+      defaultValue ((float) range.convertTo0to1 (range.snapToLegalValue ((double) plainDefault))),
       name (nameIn),
       label (labelIn),
       category (categoryIn)
@@ -104,25 +106,82 @@ void QfDawParameter::deliverPendingValue()
         registry.setParamValue (this, id, plainFromHost (value.load()));
 }
 
+namespace
+{
+bool onMessageThread()
+{
+    return juce::MessageManager::existsAndIsCurrentThread();
+}
+} // namespace
+
 void QfDawParameter::paramValueChanged (int, float plainValue)
 {
-    const auto normalised = (float) range.convertTo0to1 (range.snapToLegalValue ((double) plainValue));
+    const auto normalised = (float) range.convertTo0to1 ((double) plainValue);
     // The registry's write is newer than a host value still waiting: that one must not overwrite it later.
     hostValuePending.store (false);
-    // Stored first, so the framework's setValue call from setValueNotifyingHost finds no change.
     value.store (normalised);
 
-    if (registry.isHostLinkOpen())
-        setValueNotifyingHost (normalised);
+    // Only the listeners hear it: the framework's setValue would overwrite a host value that arrived meanwhile.
+    if (! notifyHost ([this, normalised] { sendValueChangedMessageToListeners (normalised); }))
+        hostStale.store (true);
 }
 
 void QfDawParameter::paramGestureChanged (int, bool starting)
 {
-    if (! registry.isHostLinkOpen())
+    // The framework drops a gesture made off its message thread: one the host never saw begin must not end.
+    if (! onMessageThread() || hostGestureOpen.load() == starting)
         return;
 
-    if (starting)
-        beginChangeGesture();
-    else
-        endChangeGesture();
+    if (notifyHost ([this, starting] { starting ? beginChangeGesture() : endChangeGesture(); }))
+        hostGestureOpen.store (starting);
+}
+
+void QfDawParameter::hostLinkOpened()
+{
+    const auto inGesture = registry.getGestureDepth (id) > 0;
+
+    if (! hostStale.load() && hostGestureOpen.load() == inGesture)
+        return;
+
+    if (! hostGestureOpen.load() && notifyHost ([this] { beginChangeGesture(); }))
+        hostGestureOpen.store (true);
+
+    // A host value still on its way to the registry is newer than what the host missed.
+    const auto missed = (float) range.convertTo0to1 ((double) registry.getParamValue (id));
+    if (hostStale.load() && (hostValuePending.load() || notifyHost ([this, missed] { sendValueChangedMessageToListeners (missed); })))
+        hostStale.store (false);
+
+    if (! inGesture && hostGestureOpen.load() && notifyHost ([this] { endChangeGesture(); }))
+        hostGestureOpen.store (false);
+}
+
+void QfDawParameter::hostLinkClosing()
+{
+    if (hostGestureOpen.load() && notifyHost ([this] { endChangeGesture(); }))
+        hostGestureOpen.store (false);
+}
+
+template <typename Call>
+bool QfDawParameter::notifyHost (Call&& call)
+{
+    // Checked at each call: a host's main thread may close the link while a message of ours is part-way.
+    if (! registry.isHostLinkOpen())
+        return false;
+
+    // A throw from the host or the framework must not leave through our message: the framework's message thread
+    // would end with it, silently, for every instance in the process.
+    try
+    {
+        call();
+    }
+    catch (const std::exception& e)
+    {
+        juce::Logger::writeToLog ("QF Varnel 2: the host threw while hearing parameter " + juce::String (id) + ": " + e.what());
+    }
+    catch (...)
+    {
+        juce::Logger::writeToLog ("QF Varnel 2: the host threw while hearing parameter " + juce::String (id));
+    }
+
+    return true;
 }

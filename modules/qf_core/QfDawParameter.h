@@ -44,6 +44,16 @@ public:
     void deliverPendingValue();
     bool isValuePending() const noexcept { return hostValuePending.load(); }
 
+    // Message thread, as the host link opens: what the host missed while it was closed (a value, the end of a
+    // gesture it saw begin) reaches it now, the value inside a gesture.
+    void hostLinkOpened();
+    // Message thread, as the host link closes: a gesture the host saw begin ends while it can still hear it.
+    void hostLinkClosing();
+    bool isHostStale() const noexcept { return hostStale.load(); }
+    // The framework's edit controller starts from the default it is told, not from the value: the host misses
+    // whatever differs.
+    void hostHeardOnlyTheDefault() { hostStale.store (value.load() != defaultValue); }
+
     // Reads the plain number at the start of a typed text, the way a host's text entry is parsed.
     static double parsePlainText (const juce::String& text, const juce::String& label);
 
@@ -56,8 +66,14 @@ protected:
     const juce::NormalisableRange<double> range;
 
 private:
+    // Makes one call into the host while the link is open; false when it was closed.
+    template <typename Call>
+    bool notifyHost (Call&& call);
+
     std::atomic<float> value;
     std::atomic<bool> hostValuePending { false };
+    // What the host heard: a gesture begun and not yet ended, and whether a value changed while it could not hear.
+    std::atomic<bool> hostGestureOpen { false }, hostStale { false };
     const float defaultValue;
     const juce::String name, label;
     const Category category;

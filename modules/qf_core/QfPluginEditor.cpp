@@ -1,6 +1,16 @@
 QfPluginEditor::QfPluginEditor (juce::AudioProcessor& processor)
     : juce::AudioProcessorEditor (processor)
 {
+    // A host with the editor open uses the plug-in, active or not: what the user does reaches it.
+    if (auto* instance = dynamic_cast<QfPluginInstance*> (&processor))
+        instance->hostLink.editorOpened();
+}
+
+QfPluginEditor::~QfPluginEditor()
+{
+    // The derived editor's parts are gone: closing the link settles nothing into them.
+    if (auto* instance = dynamic_cast<QfPluginInstance*> (&processor))
+        instance->hostLink.editorClosed();
 }
 
 void QfPluginEditor::addEditorParam (const juce::var& initialValue)

@@ -18,6 +18,7 @@ public:
     };
 
     explicit QfPluginEditor (juce::AudioProcessor& processor);
+    ~QfPluginEditor() override;
 
     void addEditorParam (const juce::var& initialValue);
     void addEditorParamListener (EditorParamListener* listener, int id);

@@ -10,6 +10,7 @@ QfPluginInstance::QfPluginInstance (QfParamsManager* registry, const BusesProper
 QfPluginInstance::~QfPluginInstance()
 {
     lockMessageThreadForTeardown();
+    hostLink.stop();
     paramsManager.reset();
 }
 
@@ -17,25 +18,6 @@ void QfPluginInstance::lockMessageThreadForTeardown()
 {
     if (! teardownLock.has_value())
         teardownLock.emplace();
-}
-
-void QfPluginInstance::closeHostLinkForTeardown()
-{
-    if (! paramsManager->isHostLinkOpen())
-        return;
-
-    // Under the lock the message thread is parked between two messages: none of ours is half-way through a
-    // call into the host, and every later one finds the link closed.
-    std::optional<juce::MessageManagerLock> lock;
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-        lock.emplace();
-
-    paramsManager->setHostLinkOpen (false);
-}
-
-void QfPluginInstance::reopenHostLink() noexcept
-{
-    paramsManager->setHostLinkOpen (true);
 }
 
 const juce::String QfPluginInstance::getName() const { return "QF Varnel 2"; }
@@ -56,3 +38,4 @@ void QfPluginInstance::getStateInformation (juce::MemoryBlock&) {}
 void QfPluginInstance::getCurrentProgramStateInformation (juce::MemoryBlock&) {}
 void QfPluginInstance::setStateInformation (const void*, int) {}
 void QfPluginInstance::setCurrentProgramStateInformation (const void*, int) {}
+void QfPluginInstance::reset() { hostLink.processingStopped(); }

@@ -26,6 +26,8 @@ public:
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+    // The host stopped processing (the framework's VST3 client calls this then): the host link closes.
+    void reset() override;
 
 protected:
     // Under the framework's VST3 client on Linux the host may build and destroy the instance from its own
@@ -33,15 +35,17 @@ protected:
     // holds the message manager's lock from the derived destructor until this base has deleted the registry.
     void lockMessageThreadForTeardown();
 
-    // Any thread. Stops registry writes from reaching the host, after whatever our message thread is running
-    // has finished: waits for the message thread unless called on it. For a host that has begun to take the
-    // plug-in down (it terminates the edit controller next, on its own thread).
-    void closeHostLinkForTeardown();
-    // A host that prepares the plug-in (or opens its editor) keeps it: registry writes reach it again.
-    void reopenHostLink() noexcept;
-
     std::optional<juce::MessageManagerLock> teardownLock;
     std::unique_ptr<QfParamsManager> paramsManager;
+
+public:
+    // When registry writes reach the host. The derived instance reports its activation and processing to it.
+    QfHostLink hostLink { *paramsManager, [this] { settleBeforeHostLinkChanges(); } };
+
+protected:
+    // Message thread, before the host link opens or closes: what the audio left, delivered while the link is as
+    // it was.
+    virtual void settleBeforeHostLinkChanges() {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QfPluginInstance)

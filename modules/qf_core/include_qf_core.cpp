@@ -4,6 +4,7 @@
 #include "QfDawParameter.cpp"
 #include "QfDawParameterChoice.cpp"
 #include "QfDawParameterBool.cpp"
+#include "QfHostLink.cpp"
 #include "ThreadBarierParameter.cpp"
 #include "ThreadBarierNonAutomatableParameter.cpp"
 #include "CommandManager.cpp"

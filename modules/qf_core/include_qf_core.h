@@ -8,10 +8,15 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <mutex>
 #include <optional>
+
+#include <pthread.h>
+#include <sched.h>
 
 #include "qf_listener_list.h"
 #include "qf_lock_byte.h"
@@ -22,6 +27,7 @@
 #include "QfDawParameter.h"
 #include "QfDawParameterChoice.h"
 #include "QfDawParameterBool.h"
+#include "QfHostLink.h"
 #include "ThreadBarierParameter.h"
 #include "ThreadBarierNonAutomatableParameter.h"
 #include "QfCommand.h"

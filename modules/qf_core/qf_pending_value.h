@@ -35,53 +35,25 @@ private:
 };
 
 // Calls its drain on the message thread at a steady rate: the road by which values that real-time threads
-// left in atomics reach the registry. A drain asked for at once also settles, in the same message, what the
-// drained values set off.
-class QfMessageThreadDrain : private juce::Timer,
-                             private juce::AsyncUpdater
+// left in atomics reach the registry.
+class QfMessageThreadDrain : private juce::Timer
 {
 public:
     static constexpr int intervalMs = 20;
 
-    explicit QfMessageThreadDrain (std::function<void()> drainIn, std::function<void()> settleIn = {})
-        : drain (std::move (drainIn)), settle (std::move (settleIn))
-    {
-    }
+    explicit QfMessageThreadDrain (std::function<void()> drainIn) : drain (std::move (drainIn)) {}
     ~QfMessageThreadDrain() override { stop(); }
 
     void start() { startTimer (intervalMs); }
-
-    void stop()
-    {
-        stopTimer();
-        cancelPendingUpdate();
-    }
-
-    // Any thread, without waiting: one drain and settle queued on the message thread now, so it runs before
-    // anything queued there later (a lock of the message thread among them).
-    void drainSoon() { triggerAsyncUpdate(); }
+    void stop() { stopTimer(); }
 
     // Tests turn the steady drain by hand.
     void drainNow() { timerCallback(); }
 
-    // Message thread: what drainSoon queues, now, and none of it left queued.
-    void drainAndSettleNow()
-    {
-        cancelPendingUpdate();
-        handleAsyncUpdate();
-    }
-
 private:
     void timerCallback() override { drain(); }
-    void handleAsyncUpdate() override
-    {
-        drain();
 
-        if (settle != nullptr)
-            settle();
-    }
-
-    std::function<void()> drain, settle;
+    std::function<void()> drain;
 
     JUCE_DECLARE_NON_COPYABLE (QfMessageThreadDrain)
 };

@@ -59,6 +59,7 @@ Varnel2PluginInstance::~Varnel2PluginInstance()
 {
     lockMessageThreadForTeardown();
     realtimeDrain.stop();
+    hostLink.stop();
     closeMetersWindow();
 
     disconnectHardware();
@@ -107,39 +108,31 @@ void Varnel2PluginInstance::prepareToPlay (double sampleRate, int maximumBlockSi
     varnelParamsManager.naParamBarriers[(size_t) ParamData::audioProcessorSampleRate]->setParamValue (sampleRate);
     readyToPlaySetter.setParamValue (true);
 
-    isPrepared.store (true);
-    reopenHostLink();
+    hostLink.activated();
 }
 
 void Varnel2PluginInstance::releaseResources()
 {
-    const auto wasPrepared = isPrepared.exchange (false);
-
-    // Hosts deactivate on any thread, some on their audio thread while their GUI thread (ours too, with an editor
-    // open) waits for it: a deactivation never waits for the message thread. What the audio left (a tempo's
-    // release gesture, a host value) and what it sets off (a snapshot recall, linked controls) goes at once on the
-    // message thread; from elsewhere it is queued there now as one message, ahead of the lock a host's disconnect
-    // takes, so it reaches the controller before the host takes it down. Only the message thread itself: the
-    // framework drops a gesture made elsewhere, even under its lock.
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        realtimeDrain.drainAndSettleNow();
-    else
-        realtimeDrain.drainSoon();
-
     readyToPlaySetter.setParamValue (false);
 
-    // A release with no preparation since the last is the framework's component being terminated, on the host's
-    // main thread: the host terminates the edit controller next, while our message thread may still be running,
-    // so this one waits for it. A host that only deactivates twice reads the same; its next preparation, or an
-    // editor, opens the link again.
-    if (! wasPrepared)
-        closeHostLinkForTeardown();
+    // Hosts deactivate on any thread, some on their audio thread while their GUI thread (ours too, with an editor
+    // open) waits for it: only the host's main thread waits, briefly. What the audio left (a tempo's release
+    // gesture, a host value) and what it sets off (a snapshot recall, linked controls) reaches the host before
+    // the link closes, from a message queued ahead of the lock a host's disconnect takes.
+    hostLink.deactivated();
+}
+
+void Varnel2PluginInstance::settleBeforeHostLinkChanges()
+{
+    deliverRealtimeValues();
+    varnelParamsManager.settleDerivedEdits();
 }
 
 void Varnel2PluginInstance::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
+    hostLink.processingRan();
 
     if (numSamples <= 0)
         return;
@@ -206,6 +199,8 @@ void Varnel2PluginInstance::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 void Varnel2PluginInstance::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    hostLink.processingRan();
+
     // Outputs with no input to carry would otherwise hold whatever the host left in them.
     const auto outputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
 
@@ -286,7 +281,6 @@ void Varnel2PluginInstance::deliverRealtimeValues()
 //==============================================================================
 juce::AudioProcessorEditor* Varnel2PluginInstance::createEditor()
 {
-    reopenHostLink();
     auto* editor = new Varnel2AudioProcessorEditor (*this, varnelParamsManager);
 
     // Delivered on a later turn, once the editor's menu bar listens.

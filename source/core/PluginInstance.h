@@ -146,9 +146,12 @@ public:
     // Message thread, at a steady rate: what the audio thread left in atomics (host automation, the tempo's
     // release, the transport's loudness play state) enters the registry. Runs from construction on.
     void deliverRealtimeValues();
-    QfMessageThreadDrain realtimeDrain { [this] { deliverRealtimeValues(); }, [this] { varnelParamsManager.settleDerivedEdits(); } };
-    // Whether the host prepared the plug-in since it last released it: a release without one is a teardown.
-    std::atomic<bool> isPrepared { false };
+    // The same steady turn opens the host link once processing runs again after a stop.
+    QfMessageThreadDrain realtimeDrain { [this]
+                                         {
+                                             deliverRealtimeValues();
+                                             hostLink.poll();
+                                         } };
 
     // The one file dialog a command keeps alive; a new dialog replaces it.
     std::unique_ptr<juce::FileChooser> fileChooser;
@@ -166,6 +169,9 @@ public:
     static juce::Rectangle<int> metersWindowBounds (const juce::var& scale, const juce::var& x, const juce::var& y,
                                                     const juce::Array<juce::Rectangle<int>>& displayAreas,
                                                     juce::Rectangle<int> centreArea);
+
+protected:
+    void settleBeforeHostLinkChanges() override;
 
 private:
     void updateMeterFeedMode();

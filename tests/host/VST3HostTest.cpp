@@ -101,7 +101,9 @@ TEST_F (VST3HostTest, ParametersInIdOrderWithDefaultsAndTexts)
         EXPECT_EQ (p->getName (100), rows[(size_t) id].name);
         EXPECT_NEAR (p->getDefaultValue(), rows[(size_t) id].normalisedDefault, 1e-6);
         EXPECT_EQ (p->getText (p->getDefaultValue(), 100), rows[(size_t) id].defaultText);
-        EXPECT_NEAR (p->getValue(), p->getDefaultValue(), 1e-6);
+        // The host starts at the plug-in's own value; the colour drives' 6 lies between steps of 5.
+        const auto startsBetweenSteps = juce::String (rows[(size_t) id].name).contains ("COLOR DRIVE");
+        EXPECT_NEAR (p->getValue(), startsBetweenSteps ? 0.06f : p->getDefaultValue(), 1e-6);
     }
 
     EXPECT_EQ (plugin->getBypassParameter(), params[40]);
@@ -326,14 +328,15 @@ TEST_F (VST3HostTest, TheLastHostValueBeforeADeactivationRelinksTheColourChannel
     ASSERT_TRUE (pumpUntil ([&] { return pluginValueOf (*plugin, firstDriveCh1) != pluginValueOf (*plugin, firstDriveCh2); },
                             hangGuardMs));
     ASSERT_EQ (pluginValueOf (*plugin, msMatrix), 1.0);
-    ASSERT_EQ (driveCh2.kinds(), "");
+    // Once in use, the plug-in told the host the drive's value, which lies between steps: that one gesture only.
+    ASSERT_EQ (driveCh2.kinds(), "be");
 
     // M/S off in the last block, and the host deactivates from its own thread straight after it.
     params[msMatrix]->setValue (0.0f);
     playBlock();
     plugin->releaseResources();
 
-    EXPECT_TRUE (pumpUntil ([&] { return driveCh2.kinds() == "be"; }, hangGuardMs)) << driveCh2.kinds();
+    EXPECT_TRUE (pumpUntil ([&] { return driveCh2.kinds() == "bebe"; }, hangGuardMs)) << driveCh2.kinds();
     EXPECT_EQ (pluginValueOf (*plugin, msMatrix), 0.0);
     EXPECT_EQ (pluginValueOf (*plugin, firstDriveCh2), pluginValueOf (*plugin, firstDriveCh1));
     EXPECT_FLOAT_EQ (params[firstDriveCh2]->getValue(), params[firstDriveCh1]->getValue());

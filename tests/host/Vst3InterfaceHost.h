@@ -5,6 +5,7 @@
 
 #include "PluginHost.h"
 
+#include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -77,6 +78,9 @@ public:
     tresult PLUGIN_API endEdit (Vst::ParamID id) override { return record ('e', id); }
     tresult PLUGIN_API restartComponent (int32) override { return record ('r', 0); }
 
+    // Called on the calling thread before each call is recorded: a host's handler that takes a lock of its own.
+    std::function<void()> onCall;
+
     void controllerGone() { gone = true; }
     int callsAfterTheControllerWent() const { return late.load(); }
 
@@ -89,6 +93,9 @@ public:
 private:
     tresult record (char kind, Vst::ParamID id)
     {
+        if (onCall != nullptr)
+            onCall();
+
         if (gone.load())
             ++late;
 
@@ -145,6 +152,50 @@ public:
 
 private:
     std::vector<std::unique_ptr<ValueQueue>> queues;
+};
+
+// The bytes a component saves, for reading the plug-in's own values.
+class BytesStream : public Handed<IBStream>
+{
+public:
+    tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
+    {
+        const auto count = (int32) std::min<size_t> ((size_t) std::max (0, numBytes), bytes.getSize() - position);
+        std::memcpy (buffer, static_cast<const char*> (bytes.getData()) + position, (size_t) count);
+        position += (size_t) count;
+        if (numBytesRead != nullptr)
+            *numBytesRead = count;
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
+    {
+        bytes.append (buffer, (size_t) std::max (0, numBytes));
+        if (numBytesWritten != nullptr)
+            *numBytesWritten = numBytes;
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API seek (int64 pos, int32 mode, int64* result) override
+    {
+        const auto base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? (int64) position : (int64) bytes.getSize();
+        position = (size_t) juce::jlimit ((int64) 0, (int64) bytes.getSize(), base + pos);
+        if (result != nullptr)
+            *result = (int64) position;
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API tell (int64* pos) override
+    {
+        if (pos != nullptr)
+            *pos = (int64) position;
+        return kResultOk;
+    }
+
+    juce::MemoryBlock bytes;
+
+private:
+    size_t position = 0;
 };
 
 template <typename Interface>

@@ -114,12 +114,13 @@ TEST_F (QfDawParameterTest, HostValuesAreSanitised)
     }
 }
 
-TEST_F (QfDawParameterTest, RegistryWritesReachTheHostSnapped)
+// The host holds the registry's own value, between steps too: a host write of the nearest step is then a change.
+TEST_F (QfDawParameterTest, RegistryWritesReachTheHostAsTheRegistryHoldsThem)
 {
     registry.setParamValue (nullptr, 0, 5.04f);
     ASSERT_EQ (host.values.size(), 1u);
-    EXPECT_FLOAT_EQ (host.values[0].second, 0.25f);
-    EXPECT_FLOAT_EQ (floatParam.getValue(), 0.25f);
+    EXPECT_FLOAT_EQ (host.values[0].second, 0.252f);
+    EXPECT_FLOAT_EQ (floatParam.getValue(), 0.252f);
 
     // No host write comes back from it.
     drain();

@@ -24,6 +24,8 @@ protected:
     ProductFixture()
     {
         registry.undoManager.setClock ([this] { return now; });
+        // A host that uses the plug-in hears the registry's writes.
+        instance.hostLink.activated();
     }
 
     ~ProductFixture() override

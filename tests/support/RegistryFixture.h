@@ -19,7 +19,8 @@ public:
         return registry;
     }
 
-    TestRegistryInstance() : QfPluginInstance (buildRegistry(), BusesProperties()) {}
+    // A host that uses the plug-in hears the registry's writes.
+    TestRegistryInstance() : QfPluginInstance (buildRegistry(), BusesProperties()) { hostLink.activated(); }
 
     bool hasEditor() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }

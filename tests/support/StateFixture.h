@@ -92,11 +92,16 @@ inline void fillRowsWithLegalValues (Varnel2ParamsManager& registry, unsigned se
     }
 }
 
-// A product instance whose dialogs are recorded, under the test program's temporary HOME.
+// A product instance whose dialogs are recorded, under the test program's temporary HOME. Its undo clock stands
+// still: on a slow machine a restore could otherwise open an undo step and change CAN UNDO, which the state holds.
 class StateFixture : public ::testing::Test
 {
 protected:
-    StateFixture() { dialogs.attachTo (instance); }
+    StateFixture()
+    {
+        registry.undoManager.setClock ([] { return juce::uint32 { 1000 }; });
+        dialogs.attachTo (instance);
+    }
 
     // The settings file is shared by every instance of the program: its values go back for the next test.
     ~StateFixture() override

@@ -517,61 +517,62 @@ TEST_F (InstanceAudioConcurrency, AReleaseFinishesWhatTheLastValuesSetOffInsideT
     params[firstColorDriveCh2]->removeListener (&linked);
 }
 
-// A release with no preparation since the last is a teardown (the framework's component terminating; the host
-// terminates the edit controller next): it lets the message thread finish the message it is in, then no registry
-// write reaches the host any more, though the registry still takes it. A host that prepares the plug-in again, or
-// opens its editor, keeps it: writes reach it again. A deactivation alone closes nothing.
-TEST_F (InstanceAudioConcurrency, ATeardownLetsTheRunningMessageFinishThenNoWriteReachesTheHost)
+// Registry writes reach the host while it uses the plug-in: prepared and processing, or with the editor open. A
+// deactivation or a stop of processing closes the link (a host takes the plug-in down right after either); what
+// the host missed meanwhile reaches it, inside a gesture, once it uses the plug-in again, and a gesture it heard
+// begin ends before the link closes, never twice and never without its begin.
+TEST_F (InstanceAudio, RegistryWritesReachTheHostWhileItUsesThePluginAndWhatItMissedLater)
 {
     HostEventLog host;
     instance.getParameters()[inputGain]->addListener (&host);
-    const auto hostHearsAWrite = [&] (float value)
+    const auto heard = [&] (std::function<void()> step)
     {
         host.events.clear();
-        registry.applyWithGesture (inputGain, value);
-        EXPECT_EQ (registry.getParamValue (inputGain), value);
-        return ! host.events.empty();
+        step();
+        return host.events;
     };
+    const auto write = [&] (float value) { return [this, value] { registry.applyWithGesture (inputGain, value); }; };
+    using Events = std::vector<std::string>;
+    const Events whole { "begin", "value", "end" };
 
-    instance.releaseResources();
-    EXPECT_TRUE (hostHearsAWrite (1.0f)) << "a deactivation is no teardown";
+    EXPECT_EQ (heard (write (1.0f)), whole) << "prepared and processing";
 
-    // The teardown comes from the host's thread while a message of ours is half-way through its writes.
-    std::atomic<bool> inMessage { false }, messageDone { false };
-    juce::MessageManager::callAsync ([&]
+    EXPECT_EQ (heard ([&] { instance.releaseResources(); }), Events {});
+    EXPECT_EQ (heard (write (2.0f)), Events {}) << "deactivated";
+    EXPECT_EQ (registry.getParamValue (inputGain), 2.0f);
+    EXPECT_EQ (heard ([&] { prepareInstance (instance, rate, 256); }), whole) << "what the host missed";
+    EXPECT_FLOAT_EQ (instance.getParameters()[inputGain]->getValue(), registry.getHostParameter (inputGain)->getValue());
+
+    EXPECT_EQ (heard ([&] { instance.reset(); }), Events {});
+    EXPECT_EQ (heard (write (3.0f)), Events {}) << "processing stopped";
+    juce::AudioBuffer<float> block (2, 256);
+    tone.fill (block);
+    EXPECT_EQ (heard ([&]
     {
-        inMessage = true;
-        juce::Thread::sleep (200);
-        registry.applyWithGesture (inputGain, 2.0f);
-        messageDone = true;
-    });
-    bool messageDoneWhenReturned = false;
-    std::thread hostThread ([&]
-    {
-        while (! inMessage.load())
-            std::this_thread::yield();
-        instance.releaseResources();
-        messageDoneWhenReturned = messageDone.load();
-    });
-    host.events.clear();
-    ASSERT_TRUE (pumpUntil ([&] { return messageDone.load(); }, hangGuardMs));
-    hostThread.join();
-    EXPECT_TRUE (messageDoneWhenReturned) << "the teardown did not wait for the running message";
-    EXPECT_EQ (host.events, (std::vector<std::string> { "begin", "value", "end" })) << "the running message's write";
+        play (block);
+        instance.realtimeDrain.drainNow();
+    }), whole) << "processing again";
 
-    EXPECT_FALSE (hostHearsAWrite (3.0f));
-    pumpMessages();
-    EXPECT_TRUE (host.events.empty());
+    // A gesture the host heard begin ends as the link closes; the registry's own end later is not heard again.
+    registry.beginParamGesture (nullptr, inputGain);
+    EXPECT_EQ (heard ([&] { registry.setParamValue (nullptr, inputGain, 4.0f); }), Events { "value" });
+    EXPECT_EQ (heard ([&] { instance.releaseResources(); }), Events { "end" });
+    EXPECT_EQ (heard ([&] { registry.endParamGesture (nullptr, inputGain); }), Events {});
+    EXPECT_EQ (heard ([&] { prepareInstance (instance, rate, 256); }), Events {}) << "nothing missed";
 
-    prepareInstance (instance, rate, 256);
-    EXPECT_TRUE (hostHearsAWrite (4.0f)) << "prepared again";
-
+    // One begun while the link is closed and still going as it opens begins then, and ends with the registry's.
     instance.releaseResources();
+    registry.beginParamGesture (nullptr, inputGain);
+    registry.setParamValue (nullptr, inputGain, 5.0f);
+    EXPECT_EQ (heard ([&] { prepareInstance (instance, rate, 256); }), (Events { "begin", "value" }));
+    EXPECT_EQ (heard ([&] { registry.endParamGesture (nullptr, inputGain); }), Events { "end" });
+
+    // An open editor keeps the host listening while the plug-in is deactivated.
     instance.releaseResources();
-    EXPECT_FALSE (hostHearsAWrite (5.0f));
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
-    EXPECT_TRUE (hostHearsAWrite (6.0f)) << "the editor opened";
+    EXPECT_EQ (heard (write (6.0f)), whole) << "the editor is open";
     closeEditor (instance, editor);
+    EXPECT_EQ (heard (write (7.0f)), Events {}) << "the editor closed";
     instance.getParameters()[inputGain]->removeListener (&host);
 }
 

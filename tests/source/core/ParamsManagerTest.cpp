@@ -33,12 +33,19 @@ TEST_F (ProductRegistryTest, ShellFlags)
     EXPECT_EQ (instance.getBus (false, 0)->getName(), "Output");
 }
 
-TEST_F (ProductRegistryTest, DriveDefaultsSnapOnTheHostSide)
+TEST_F (ProductRegistryTest, DriveDefaultsSnapOnlyInTheDefaultTheHostIsTold)
 {
-    // 6 is off the step of 5: the host parameter and the registry start at the snapped 5.
+    // 6 is off the step of 5: the host is told the snapped 5 as the default, but the host parameter starts at the
+    // registry's own 6, so that a host write of 5 is a change that reaches the registry.
+    auto& drive = *registry.getHostParameter (ParamData::firstColorDriveCh1);
     EXPECT_DOUBLE_EQ (registry.getDefaultValueForId (ParamData::firstColorDriveCh1), 6.0);
+    EXPECT_FLOAT_EQ (registry.getParamValue (ParamData::firstColorDriveCh1), 6.0f);
+    EXPECT_FLOAT_EQ (drive.getDefaultValue(), 0.05f);
+    EXPECT_FLOAT_EQ (drive.getValue(), 0.06f);
+
+    drive.setValue (0.05f);
+    instance.realtimeDrain.drainNow();
     EXPECT_FLOAT_EQ (registry.getParamValue (ParamData::firstColorDriveCh1), 5.0f);
-    EXPECT_EQ (registry.getHostParameter (ParamData::firstColorDriveCh1)->getCurrentValueAsText(), "5.00");
 }
 
 TEST_F (ProductRegistryTest, OutputGainTextShowsTheUnitOffsetAndParsesBack)

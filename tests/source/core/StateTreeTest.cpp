@@ -124,9 +124,6 @@ TEST_F (StateTreeTest, RoundTripByRestoreClass)
         a.setNonAutomatableParamValue (nullptr, id, changedSettingValue (id));
     const auto saved = stateOf (source);
 
-    // A stopped undo clock: on a slow machine the restore could otherwise open an undo step and change CAN UNDO.
-    registry.undoManager.setClock ([] { return juce::uint32 { 1000 }; });
-
     // A stand-in for an open meters window: the real one would lay its page out and take the unit's absence and
     // its size limits into the settings it shows.
     instance.metersWindow = new juce::Component();

@@ -37,6 +37,9 @@ std::string set5 (float value)
 class QfSliderTest : public ::testing::Test
 {
 protected:
+    // A host that uses the plug-in hears the registry's writes.
+    QfSliderTest() { instance.hostLink.activated(); }
+
     // The bar wired to P 5 "INPUT GAIN" (0..20, step 0.1, reset 0), standing at 5.
     template <typename Bar = InputBar>
     std::unique_ptr<Bar> makeBar (double resetValue = 0.0)
