@@ -156,13 +156,16 @@ void QfHostLink::update()
     const juce::ScopeGuard lowered { [this] { updating = false; } };
     cancelPendingUpdate();
     const auto generation = requested.load();
+    // A stop that comes while this one settles has queued the next update, which settles what the audio left
+    // before it closes: this one must not close before that.
+    const auto wantedAtStart = wantsLink();
 
     openLink();
 
     if (settle != nullptr)
         settle();
 
-    if (! wantsLink())
+    if (! wantedAtStart && ! wantsLink())
         closeLink();
 
     {
