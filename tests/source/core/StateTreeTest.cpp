@@ -363,8 +363,10 @@ TEST_F (StateTreeTest, TheConnectedSerialTravelsAsA64BitInteger)
     {
         SCOPED_TRACE (c.what);
 
-        // Saved by one instance, as a host keeps it, and restored into a fresh one that has chosen no unit.
+        // Saved by one instance, as a host keeps it, and restored into a fresh one that has chosen no unit. The
+        // source's connection check is no part of this: on a slow machine its timer would come round mid-test.
         Varnel2PluginInstance source;
+        source.stopTimer();
         source.varnelParamsManager.setNonAutomatableParamValue (nullptr, connectedDevSn, c.stored);
         const auto saved = stateOf (source);
 

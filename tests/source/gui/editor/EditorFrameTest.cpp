@@ -104,27 +104,29 @@ TEST_F (EditorFrameTest, OpensWithTheRegistrysInitialValues)
 
 TEST_F (EditorFrameTest, AStoredSizeOpensTheEditorAtThatScale)
 {
+    // Named by hand: the framework's text for a NaN double goes through an undefined cast to int.
     struct Case
     {
+        const char* what;
         juce::var stored;
         int width, height;
     };
 
     // 1477.5 goes to the even neighbour. Sizes no window can take fall back to a usable one.
     const Case cases[] = {
-        { 1.5, 1478, 818 },
-        { 3.0, 2955, 1635 },
-        { 0.25, 246, 136 },
-        { 0.0, 985, 545 },
-        { -2.0, 985, 545 },
-        { std::numeric_limits<double>::quiet_NaN(), 985, 545 },
-        { std::numeric_limits<double>::infinity(), 985, 545 },
-        { 1.0e9, 1970, 1090 },
+        { "1.5", 1.5, 1478, 818 },
+        { "3", 3.0, 2955, 1635 },
+        { "0.25", 0.25, 246, 136 },
+        { "0", 0.0, 985, 545 },
+        { "-2", -2.0, 985, 545 },
+        { "NaN", std::numeric_limits<double>::quiet_NaN(), 985, 545 },
+        { "inf", std::numeric_limits<double>::infinity(), 985, 545 },
+        { "1e9", 1.0e9, 1970, 1090 },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.stored.toString());
+        SCOPED_TRACE (c.what);
         registry.setNonAutomatableParamValue (nullptr, editorSize, c.stored);
         SizeWatcher watcher (registry, {});
         auto& e = openEditor();

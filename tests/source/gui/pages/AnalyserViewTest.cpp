@@ -269,8 +269,10 @@ TEST (AnalyserView, ProcessorGoingAwayHidesTheCurveButKeepsTheScaleAndReadOut)
 
 TEST (AnalyserView, StoredSettingsOutsideTheWindowsRangesAreHeldToThem)
 {
+    // Named by hand: the framework's text for a NaN double goes through an undefined cast to int.
     struct Case
     {
+        const char* what;
         int id;
         juce::var value;
         std::function<float (VN2_FftAnalyserView&)> read;
@@ -282,19 +284,19 @@ TEST (AnalyserView, StoredSettingsOutsideTheWindowsRangesAreHeldToThem)
     const auto speed = [] (VN2_FftAnalyserView& v) { return v.builder.returnSpeed; };
 
     const std::vector<Case> cases {
-        { ParamData::analyserZoom, 0.0, zoom, -30.0f },
-        { ParamData::analyserZoom, -500, zoom, -120.0f },
-        { ParamData::analyserZoom, "abc", zoom, -60.0f },
-        { ParamData::analyserZoom, std::numeric_limits<double>::quiet_NaN(), zoom, -60.0f },
-        { ParamData::analyserSlope, 100.0, slope, 6.0f },
-        { ParamData::analyserSlope, "3", slope, 1.5f },
-        { ParamData::analyserSpeed, -5.0, speed, 0.0f },
-        { ParamData::analyserSpeed, std::numeric_limits<double>::infinity(), speed, 0.25f },
+        { "zoom 0", ParamData::analyserZoom, 0.0, zoom, -30.0f },
+        { "zoom -500", ParamData::analyserZoom, -500, zoom, -120.0f },
+        { "zoom as a text", ParamData::analyserZoom, "abc", zoom, -60.0f },
+        { "zoom NaN", ParamData::analyserZoom, std::numeric_limits<double>::quiet_NaN(), zoom, -60.0f },
+        { "slope 100", ParamData::analyserSlope, 100.0, slope, 6.0f },
+        { "slope as a text", ParamData::analyserSlope, "3", slope, 1.5f },
+        { "speed -5", ParamData::analyserSpeed, -5.0, speed, 0.0f },
+        { "speed inf", ParamData::analyserSpeed, std::numeric_limits<double>::infinity(), speed, 0.25f },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.value.toString());
+        SCOPED_TRACE (c.what);
         AnalyserRig rig;
         rig.set (ParamData::analyserZoom, -60.0);
         rig.set (ParamData::analyserSlope, 1.5);
