@@ -50,8 +50,9 @@ stage "normal tests"
 run_ctest "$root/build"
 
 stage "AddressSanitizer + UndefinedBehaviorSanitizer build"
+# GCC's "undefined" leaves out float-cast-overflow: without it a NaN or out-of-range float cast to an int passes.
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQF_BUILD_BENCH=OFF \
-      -DQF_SANITIZE=address,undefined
+      -DQF_SANITIZE=address,undefined,float-cast-overflow
 cmake --build "$root/build-asan" -j "$jobs"
 stage "AddressSanitizer + UndefinedBehaviorSanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/ubsan.supp \
