@@ -49,7 +49,6 @@ public:
     void hostLinkOpened();
     // Message thread, as the host link closes: a gesture the host saw begin ends while it can still hear it.
     void hostLinkClosing();
-    bool isHostStale() const noexcept { return hostStale.load(); }
     // The framework's edit controller starts from the default it is told, not from the value: the host misses
     // whatever differs.
     void hostHeardOnlyTheDefault() { hostStale.store (value.load() != defaultValue); }
