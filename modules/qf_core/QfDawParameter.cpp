@@ -32,6 +32,11 @@ void QfDawParameter::setValue (float newValue)
     if (! std::isfinite (newValue))
         return;
 
+    // A host value that arrived while the registry's was on its way to the host must not be overwritten by it.
+    if (const auto sender = sendingThread.load(); sender != nullptr && sender == juce::Thread::getCurrentThreadId()
+                                                  && newValue == sendingValue.load())
+        return;
+
     newValue = juce::jlimit (0.0f, 1.0f, newValue);
 
     if (value.exchange (newValue) == newValue)
@@ -122,7 +127,7 @@ void QfDawParameter::paramValueChanged (int, float plainValue)
     value.store (normalised);
 
     // Only the listeners hear it: the framework's setValue would overwrite a host value that arrived meanwhile.
-    if (! notifyHost ([this, normalised] { sendValueChangedMessageToListeners (normalised); }))
+    if (! sendToHost (normalised))
         hostStale.store (true);
 }
 
@@ -148,7 +153,7 @@ void QfDawParameter::hostLinkOpened()
 
     // A host value still on its way to the registry is newer than what the host missed.
     const auto missed = (float) range.convertTo0to1 ((double) registry.getParamValue (id));
-    if (hostStale.load() && (hostValuePending.load() || notifyHost ([this, missed] { sendValueChangedMessageToListeners (missed); })))
+    if (hostStale.load() && (hostValuePending.load() || sendToHost (missed)))
         hostStale.store (false);
 
     if (! inGesture && hostGestureOpen.load() && notifyHost ([this] { endChangeGesture(); }))
@@ -159,6 +164,14 @@ void QfDawParameter::hostLinkClosing()
 {
     if (hostGestureOpen.load() && notifyHost ([this] { endChangeGesture(); }))
         hostGestureOpen.store (false);
+}
+
+bool QfDawParameter::sendToHost (float normalised)
+{
+    sendingValue.store (normalised);
+    sendingThread.store (juce::Thread::getCurrentThreadId());
+    const juce::ScopeGuard sent { [this] { sendingThread.store (nullptr); } };
+    return notifyHost ([this, normalised] { sendValueChangedMessageToListeners (normalised); });
 }
 
 template <typename Call>

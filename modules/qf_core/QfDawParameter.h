@@ -49,9 +49,6 @@ public:
     void hostLinkOpened();
     // Message thread, as the host link closes: a gesture the host saw begin ends while it can still hear it.
     void hostLinkClosing();
-    // The framework's edit controller starts from the default it is told, not from the value: the host misses
-    // whatever differs.
-    void hostHeardOnlyTheDefault() { hostStale.store (value.load() != defaultValue); }
 
     // Reads the plain number at the start of a typed text, the way a host's text entry is parsed.
     static double parsePlainText (const juce::String& text, const juce::String& label);
@@ -68,11 +65,17 @@ private:
     // Makes one call into the host while the link is open; false when it was closed.
     template <typename Call>
     bool notifyHost (Call&& call);
+    // Tells the host a value of the registry's.
+    bool sendToHost (float normalised);
 
     std::atomic<float> value;
     std::atomic<bool> hostValuePending { false };
     // What the host heard: a gesture begun and not yet ended, and whether a value changed while it could not hear.
     std::atomic<bool> hostGestureOpen { false }, hostStale { false };
+    // The value being sent to the host, and the thread sending it: the framework's controller hands a value it is
+    // told back to the parameter when the parameter holds another, and that echo is no host edit.
+    std::atomic<juce::Thread::ThreadID> sendingThread { nullptr };
+    std::atomic<float> sendingValue { 0.0f };
     const float defaultValue;
     const juce::String name, label;
     const Category category;

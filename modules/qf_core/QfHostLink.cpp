@@ -28,9 +28,9 @@ QfHostLink::QfHostLink (QfParamsManager& registryIn, std::function<void()> settl
       mainThread (juce::Thread::getCurrentThreadId())
 {
     // Closed until the host first uses the plug-in: a host may initialise, connect and take it down again without
-    // ever activating it.
+    // ever activating it. Nothing is owed to it yet: it reads every value when it hands the controller the
+    // component's state after initialising, and a value sent now would race its own first edits.
     registry.setHostLinkOpen (false);
-    forEachHostParameter ([] (QfDawParameter& parameter) { parameter.hostHeardOnlyTheDefault(); });
 }
 
 QfHostLink::~QfHostLink()

@@ -45,6 +45,13 @@ public:
         componentPoint->connect (controllerPoint);
         controllerPoint->connect (componentPoint);
 
+        // Steinberg's hosting hands the controller the component's state once both are connected (the framework's
+        // controller answers that it does not read the bytes, having read the values).
+        BytesStream state;
+        if (component->getState (&state) != kResultOk)
+            return;
+        controller->setComponentState (&state);
+
         for (int index = 0; index < rawNumControls; ++index)
         {
             Vst::ParameterInfo info {};

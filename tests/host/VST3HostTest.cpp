@@ -328,15 +328,14 @@ TEST_F (VST3HostTest, TheLastHostValueBeforeADeactivationRelinksTheColourChannel
     ASSERT_TRUE (pumpUntil ([&] { return pluginValueOf (*plugin, firstDriveCh1) != pluginValueOf (*plugin, firstDriveCh2); },
                             hangGuardMs));
     ASSERT_EQ (pluginValueOf (*plugin, msMatrix), 1.0);
-    // Once in use, the plug-in told the host the drive's value, which lies between steps: that one gesture only.
-    ASSERT_EQ (driveCh2.kinds(), "be");
+    ASSERT_EQ (driveCh2.kinds(), "");
 
     // M/S off in the last block, and the host deactivates from its own thread straight after it.
     params[msMatrix]->setValue (0.0f);
     playBlock();
     plugin->releaseResources();
 
-    EXPECT_TRUE (pumpUntil ([&] { return driveCh2.kinds() == "bebe"; }, hangGuardMs)) << driveCh2.kinds();
+    EXPECT_TRUE (pumpUntil ([&] { return driveCh2.kinds() == "be"; }, hangGuardMs)) << driveCh2.kinds();
     EXPECT_EQ (pluginValueOf (*plugin, msMatrix), 0.0);
     EXPECT_EQ (pluginValueOf (*plugin, firstDriveCh2), pluginValueOf (*plugin, firstDriveCh1));
     EXPECT_FLOAT_EQ (params[firstDriveCh2]->getValue(), params[firstDriveCh1]->getValue());

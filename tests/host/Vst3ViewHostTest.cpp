@@ -196,9 +196,6 @@ TEST (Vst3ViewHost, ThePluginsMessagesRunOnlyWhenTheHostsLoopTurns)
         EXPECT_FALSE (loop.registeredFds().empty());
         EXPECT_TRUE (loop.turnUntil ([&] { return ! session.parent()->children().empty(); }));
 
-        // The editor has the plug-in tell the host the colour drives' values between steps, on whichever thread
-        // runs its messages as it opens: counted from here on.
-        EXPECT_TRUE (loop.turnUntil ([&] { return edits.edits().size() >= 12; }));
         edits.forget();
 
         EXPECT_EQ (controller->setParamNormalized (ids[snapshotIndex], 5.0 / (numSnapshots - 1)), kResultOk);

@@ -127,6 +127,33 @@ TEST_F (QfDawParameterTest, RegistryWritesReachTheHostAsTheRegistryHoldsThem)
     EXPECT_EQ (listener.values.size(), 1u);
 }
 
+// The framework's edit controller hands a value it is told back to the parameter when the parameter holds another
+// by then: a host value that arrived meanwhile is the newer one and must reach the registry.
+TEST_F (QfDawParameterTest, AHostValueArrivingWhileTheRegistrysIsSentOutlivesTheControllersEcho)
+{
+    struct EchoingController : juce::AudioProcessorParameter::Listener
+    {
+        explicit EchoingController (juce::AudioProcessorParameter& p) : param (p) {}
+        void parameterValueChanged (int, float told) override
+        {
+            param.setValue (0.75f); // the host's automation, meanwhile
+            if (param.getValue() != told)
+                param.setValue (told);
+        }
+        void parameterGestureChanged (int, bool) override {}
+        juce::AudioProcessorParameter& param;
+    } controller (floatParam);
+
+    floatParam.addListener (&controller);
+    registry.setParamValue (nullptr, 0, 5.04f);
+    floatParam.removeListener (&controller);
+
+    EXPECT_EQ (floatParam.getValue(), 0.75f);
+    drain();
+    const auto& range = static_cast<QfDawParameter&> (floatParam).getRange();
+    EXPECT_FLOAT_EQ (registry.getParamValue (0), (float) range.convertFrom0to1 (0.75));
+}
+
 TEST_F (QfDawParameterTest, RegistryGesturesBecomeHostGestures)
 {
     registry.beginParamGesture (nullptr, 1);
