@@ -4,8 +4,9 @@ Varnel2HidManager::Varnel2HidManager() : Varnel2HidManager (Options {})
 {
 }
 
+// The kernel keeps at most 15 characters of a thread's name and sets none for a longer one.
 Varnel2HidManager::Varnel2HidManager (Options options)
-    : HidManager ("Varnel2HidThread", std::move (options))
+    : HidManager ("Varnel2 HID", std::move (options))
 {
     onListChanged = [this] { rebuildConnectionList(); };
     start (unitVendorId, unitProductId);

@@ -84,7 +84,7 @@ TEST (HidapiLinkConcurrency, StartsAndStopsWithoutAUnit)
 {
     struct Manager : HidManager
     {
-        explicit Manager (std::unique_ptr<HidBackend> backend) : HidManager ("Varnel2HidThread", { std::move (backend), {}, false }) {}
+        explicit Manager (std::unique_ptr<HidBackend> backend) : HidManager ("Varnel2 HID", { std::move (backend), {}, false }) {}
         ~Manager() override { stop(); }
     };
 

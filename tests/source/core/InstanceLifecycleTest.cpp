@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace
 {
@@ -25,6 +26,20 @@ std::multiset<std::string> threadNames()
         names.insert (name);
     }
     return names;
+}
+
+// A joined thread of ours may still be finishing its exit for a moment, longer on a busy machine: counts are taken
+// once no thread carries one of our names.
+std::multiset<std::string> threadNamesOnceOursHaveEnded()
+{
+    static const std::set<std::string> ours { "Varnel2 HID", "QF FFT thread", "LUFS Calculator" };
+    const auto noneOfOurs = []
+    {
+        const auto names = threadNames();
+        return std::none_of (names.begin(), names.end(), [] (const auto& name) { return ours.count (name) > 0; });
+    };
+    EXPECT_TRUE (pumpUntil (noneOfOurs, hangGuardMs)) << "a thread of ours stayed";
+    return threadNames();
 }
 
 std::string describe (const std::multiset<std::string>& names)
@@ -118,7 +133,7 @@ TEST (InstanceLifecycleConcurrency, CreatedAndDestroyedFiftyTimesLeavesNoThreadO
         pumpMessages();
     }
     pumpMessages();
-    const auto baseline = threadNames();
+    const auto baseline = threadNamesOnceOursHaveEnded();
 
     for (int round = 0; round < 50; ++round)
     {
@@ -137,7 +152,7 @@ TEST (InstanceLifecycleConcurrency, CreatedAndDestroyedFiftyTimesLeavesNoThreadO
 
     EXPECT_EQ (links.built.load(), 51);
     EXPECT_EQ (links.destroyed.load(), 51) << "the link manager of each instance went with it";
-    const auto after = threadNames();
+    const auto after = threadNamesOnceOursHaveEnded();
     EXPECT_EQ (after.size(), baseline.size()) << "before: " << describe (baseline) << "\nafter: " << describe (after);
 }
 
@@ -148,7 +163,7 @@ TEST (InstanceLifecycleConcurrency, TheEngineThreadsStopWithTheirViewsAndTheInst
         Varnel2PluginInstance warmUp;
     }
     pumpMessages();
-    const auto baseline = threadNames();
+    const auto baseline = threadNamesOnceOursHaveEnded();
     {
         Varnel2PluginInstance instance;
         prepareInstance (instance, 48000.0, 256);
@@ -173,7 +188,7 @@ TEST (InstanceLifecycleConcurrency, TheEngineThreadsStopWithTheirViewsAndTheInst
         EXPECT_GT (threadNames().size(), baseline.size() + 1);
     }
     pumpMessages (2);
-    const auto after = threadNames();
+    const auto after = threadNamesOnceOursHaveEnded();
     EXPECT_EQ (after.size(), baseline.size()) << "before: " << describe (baseline) << "\nafter: " << describe (after);
 }
 
