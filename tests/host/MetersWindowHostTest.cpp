@@ -283,22 +283,28 @@ TEST_F (MetersWindowHostTest, DestroyingThePluginRemovesTheWindowAndCyclesStayCl
         SCOPED_TRACE (cycle);
         restoreSettings (*plugin, { { "WINDOW METER OPENED", true }, { "WINDOW METER TYPE", cycle % 9 } });
         ASSERT_TRUE (metersWindow().has_value());
-        restoreSettings (*plugin, { { "WINDOW METER TYPE", (cycle + 4) % 9 } });
-        pumpMessages (4);
-        // Closed as a user would: a click into the window, then Escape. On a slow run the key can reach the
-        // server before the click's focus has, so the user tries again: a try whose key went astray never closes
-        // it, so only the last one waits out the hang guard.
-        const auto area = metersWindow();
-        ASSERT_TRUE (area.has_value());
+        // The restore lands on the plug-in's message thread later: one still on its way when Escape closes the
+        // window would open it again, so the user waits for the page to change first.
+        const auto type = (cycle + 4) % 9;
+        restoreSettings (*plugin, { { "WINDOW METER TYPE", type } });
+        ASSERT_TRUE (pumpUntil ([&] { return (int) savedSetting (*plugin, "WINDOW METER TYPE") == type; }, hangGuardMs));
+        // Closed as a user would: a click into the window where it is now, then Escape. On a slow run the key can
+        // reach the server before the click's focus has, so the user tries again: a try whose key went astray
+        // never closes it, so only the last one waits out the hang guard.
         auto gone = false;
+        juce::StringArray tries;
         constexpr int attempts = 3;
         for (int attempt = 0; attempt < attempts && ! gone; ++attempt)
         {
+            const auto area = metersWindow();
+            ASSERT_TRUE (area.has_value()) << "attempt " << attempt;
+            tries.add (area->toString());
             clickOnScreen (area->getCentre());
             x.pressKey ("Escape");
             gone = ! metersWindow (false, attempt + 1 < attempts ? 5000 : hangGuardMs).has_value();
         }
-        ASSERT_TRUE (gone) << "Escape did not close the window";
+        ASSERT_TRUE (gone) << "Escape did not close the window, clicked at " << tries.joinIntoString (" then ")
+                           << ", saved as opened: " << savedSetting (*plugin, "WINDOW METER OPENED").toString();
         restoreSettings (*plugin, { { "WINDOW METER OPENED", false } });
     }
 
