@@ -284,7 +284,7 @@ TEST_F (MetersWindowHostTest, DestroyingThePluginRemovesTheWindowAndCyclesStayCl
         restoreSettings (*plugin, { { "WINDOW METER OPENED", true }, { "WINDOW METER TYPE", cycle % 9 } });
         ASSERT_TRUE (metersWindow().has_value());
         // The restore lands on the plug-in's message thread later: one still on its way when Escape closes the
-        // window would open it again, so the user waits for the page to change first.
+        // window would open it again. Reading the state delivers it.
         const auto type = (cycle + 4) % 9;
         restoreSettings (*plugin, { { "WINDOW METER TYPE", type } });
         ASSERT_TRUE (pumpUntil ([&] { return (int) savedSetting (*plugin, "WINDOW METER TYPE") == type; }, hangGuardMs));
@@ -296,8 +296,14 @@ TEST_F (MetersWindowHostTest, DestroyingThePluginRemovesTheWindowAndCyclesStayCl
         constexpr int attempts = 3;
         for (int attempt = 0; attempt < attempts && ! gone; ++attempt)
         {
-            const auto area = metersWindow();
-            ASSERT_TRUE (area.has_value()) << "attempt " << attempt;
+            // A late key from the try before may have closed it meanwhile.
+            x.sync();
+            const auto area = x_windows::findByTitle (windowTitle);
+            if (! area.has_value())
+            {
+                gone = true;
+                break;
+            }
             tries.add (area->toString());
             clickOnScreen (area->getCentre());
             x.pressKey ("Escape");
