@@ -14,6 +14,15 @@ XServerDriver::XServerDriver()
 {
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     hasXTest = display != nullptr && XTestQueryExtension (asDisplay (display), &eventBase, &errorBase, &major, &minor);
+
+    // Keys go to the window under the pointer, as the server starts out. A program run before on the same display
+    // can leave the focus on none (its focused window gone), and with no window manager to move it every key
+    // would be dropped.
+    if (display != nullptr)
+    {
+        XSetInputFocus (asDisplay (display), PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync (asDisplay (display), False);
+    }
 }
 
 XServerDriver::~XServerDriver()
