@@ -19,10 +19,8 @@ XServerDriver::XServerDriver()
     // can leave the focus on none (its focused window gone), and with no window manager to move it every key
     // would be dropped.
     if (display != nullptr)
-    {
         XSetInputFocus (asDisplay (display), PointerRoot, RevertToPointerRoot, CurrentTime);
-        XSync (asDisplay (display), False);
-    }
+    sync();
 }
 
 XServerDriver::~XServerDriver()
