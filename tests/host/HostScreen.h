@@ -11,12 +11,16 @@ inline juce::var savedSetting (juce::AudioPluginInstance& plugin, const juce::St
     return treeIn (saveOf (plugin)).getChildWithName ("SETTINGS").getChildWithProperty ("NAME", name)["VALUE"];
 }
 
+// One bitmap view per picture: a view per pixel cost the sanitizer build more than the painting it checks.
 inline int changedPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
+    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
     int changed = 0;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            changed += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+            changed += first.getPixelColour (x, y) != second.getPixelColour (x, y) ? 1 : 0;
     return changed;
 }
 
