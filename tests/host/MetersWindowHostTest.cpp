@@ -304,8 +304,8 @@ TEST_F (MetersWindowHostTest, DestroyingThePluginRemovesTheWindowAndCyclesStayCl
                 gone = true;
                 break;
             }
-            tries.add (area->toString());
             clickOnScreen (area->getCentre());
+            tries.add (area->toString() + " (focus: " + x.describeFocus() + ")");
             x.pressKey ("Escape");
             gone = ! metersWindow (false, attempt + 1 < attempts ? 5000 : hangGuardMs).has_value();
         }

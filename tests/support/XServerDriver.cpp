@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/XKBlib.h>
 
 namespace
 {
@@ -38,6 +39,31 @@ void XServerDriver::sync()
 {
     if (display != nullptr)
         XSync (asDisplay (display), False);
+}
+
+juce::String XServerDriver::describeFocus()
+{
+    if (display == nullptr)
+        return "no display";
+
+    auto* d = asDisplay (display);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus (d, &focus, &revert);
+    XkbStateRec keyboard {};
+    XkbGetState (d, XkbUseCoreKbd, &keyboard);
+    const auto modifiers = ", modifiers 0x" + juce::String::toHexString ((int) keyboard.mods);
+    if (focus == None || focus == PointerRoot)
+        return juce::String (focus == None ? "none" : "pointer root") + modifiers;
+
+    // The title is left out: the framework writes it as UTF-8, which XFetchName does not return.
+    XWindowAttributes a {};
+    XGetWindowAttributes (d, focus, &a);
+    int x = 0, y = 0;
+    Window child {};
+    XTranslateCoordinates (d, focus, DefaultRootWindow (d), 0, 0, &x, &y, &child);
+    return "window 0x" + juce::String::toHexString ((juce::int64) focus) + " at " + juce::Rectangle<int> (x, y, a.width, a.height).toString()
+         + (a.map_state == IsViewable ? "" : " unmapped") + modifiers;
 }
 
 void XServerDriver::moveTo (juce::Point<int> p)

@@ -26,6 +26,9 @@ public:
     // Waits until the server has handled every request sent so far.
     void sync();
 
+    // Where the keys go now, for a failure message: "none", "pointer root" or the window and its place.
+    juce::String describeFocus();
+
 private:
     void* display = nullptr;
     bool hasXTest = false;
